@@ -1,0 +1,352 @@
+/*
+ * Scalink: talk to networked label-printing weighing scales.
+ *
+ * Public C interface of libscalink. Usable from C (C11, for char16_t from <uchar.h>) and C++.
+ *
+ * Every export is safe to call from any thread unless its note says otherwise. No export throws or
+ * shows a user interface; task results arrive only through the progress callback.
+ *
+ * Records marked packed are laid out byte after byte as they travel between the library, the host
+ * and the scale; their sizes are checked at compile time below.
+ */
+#ifndef SCALINK_SCALINK_H
+#define SCALINK_SCALINK_H
+
+#include <stddef.h>
+#include <stdint.h>
+#ifndef __cplusplus
+#include <uchar.h>
+#endif
+
+#define SCALINK_VERSION_MAJOR 1
+#define SCALINK_VERSION_MINOR 0
+#define SCALINK_VERSION_PATCH 0
+#define SCALINK_VERSION_STRING "1.0.0"
+
+/* Calling convention of every export and of the progress callback: the standard Windows one on
+ * 32-bit Windows, the platform's default everywhere else. */
+#if defined(_WIN32) && !defined(_WIN64)
+#define SDK_CALL __stdcall
+#else
+#define SDK_CALL
+#endif
+
+#if defined(_WIN32)
+#define SDK_API __declspec(dllimport)
+#elif defined(__GNUC__)
+#define SDK_API __attribute__((visibility("default")))
+#else
+#define SDK_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A Boolean result: one byte, 0 or 1. */
+typedef uint8_t SDK_BOOL;
+
+/* A task handle: the address of the running task object; -1 means that no task was created. */
+typedef intptr_t SDK_TASK;
+#define SDK_NO_TASK ((SDK_TASK)-1)
+
+/* ---------------------------------------------------------------------------------------------
+ * Enumerations. Each is stored in one byte; the values are part of the interface.
+ * ------------------------------------------------------------------------------------------- */
+
+/* Wire protocol a device speaks; ptNone means that no device answered. */
+typedef uint8_t TSDKProtocolType;
+enum { ptNone = 0, ptSttp = 1 };
+
+/* Action of a task. */
+typedef uint8_t TSDKProcType;
+enum {
+    ptDown = 0,   /* download: PC to scale, from an import file */
+    ptUp = 1,     /* upload: scale to PC, into an export file */
+    ptDel = 2,    /* delete on the scale */
+    ptStream = 3  /* produce the scale's data without a scale */
+};
+
+/* ---------------------------------------------------------------------------------------------
+ * Data-type codes (the DataType argument of the task exports).
+ * ------------------------------------------------------------------------------------------- */
+enum {
+    SDK_DT_PLU = 0,
+    SDK_DT_DEPARTMENT = 1,
+    SDK_DT_UNIT = 2,
+    SDK_DT_HOTKEY = 3,
+    SDK_DT_CUSTOM_BARCODE = 4,
+    SDK_DT_NOTE1 = 5,
+    SDK_DT_NOTE2 = 6,
+    SDK_DT_NOTE3 = 7,
+    SDK_DT_NOTE4 = 8,
+    SDK_DT_ADVERTISEMENT = 11,
+    SDK_DT_SYSTEM_OPTIONS = 12,
+    SDK_DT_TIME = 13,
+    SDK_DT_OPERATOR = 14,
+    SDK_DT_WIFI = 15,
+    SDK_DT_UP_DELETE_WATER_RECORD = 17,
+    SDK_DT_PLU_ALIAS = 18, /* treated as SDK_DT_PLU by SDK_ExecTask */
+    SDK_DT_RX4_PARAMETER = 19,
+    SDK_DT_RX4_HOTKEY = 20,
+    SDK_DT_LOG = 21,
+    SDK_DT_SCALE_WEIGHT = 23,
+    SDK_DT_CHANGE_PRICE_LOG = 24,
+    SDK_DT_LOG_FILE_ZIP = 25,
+    SDK_DT_YH_NOTE = 26,
+    SDK_DT_FILE_DB = 27,
+    SDK_DT_ONE_PLU = 28,
+    SDK_DT_GROUP_PLU = 29,
+    SDK_DT_PLU_DELETE = 30,
+    SDK_DT_IP_AND_PORT = 31,
+    SDK_DT_TRAY = 32,
+    SDK_DT_ADVANCE_BARCODE = 33,
+    SDK_DT_POINT_PLU = 34,
+    SDK_DT_TTF1 = 35,
+    SDK_DT_TTF2 = 36,
+    SDK_DT_TTF3 = 37,
+    SDK_DT_TTF4 = 38,
+    SDK_DT_CUSTOM_TEXT = 39,
+    SDK_DT_IMG_MAP_FILE = 40,
+    SDK_DT_PLU_EXTRA = 41,
+    SDK_DT_CURRENCY = 42,
+    SDK_DT_IMG_MD5 = 43,
+    SDK_DT_TEXT = 44,
+    SDK_DT_MULTI_DEVICE_CHANGE_PRICE_LOG = 45,
+    SDK_DT_CUSTOM_TEXT2 = 46,
+    SDK_DT_NUTRITION = 47,
+    SDK_DT_SUPPLIER = 48,
+    SDK_DT_CONFIG = 49,
+    SDK_DT_FONT = 0x1000,
+    SDK_DT_FIRMWARE = 0x1001,
+    SDK_DT_AD_MODULE = 0x1002,
+    SDK_DT_PRINTER_MODULE = 0x1003,
+    SDK_DT_FLASH_ERASE = 0x1004,
+    SDK_DT_BOOT_SYSTEM = 0x1005,
+    SDK_DT_UP_DELETE_L1_MEMORY = 0x1006,
+    SDK_DT_LOGO = 0x1007,
+    SDK_DT_AD_IMAGE = 0x1008,
+    SDK_DT_AD_VIDEO = 0x1009,
+    SDK_DT_AUTO_MODE_FORM = 0x100A,
+    SDK_DT_LABEL = 0x2000,
+    SDK_DT_LABEL_BACKGROUND = 0x2001,
+    SDK_DT_LABEL_FILE = 0x2002,
+    SDK_DT_ZIP_FILE = 0x3000,
+    SDK_DT_RX4_HOTKEY_FILE = 0x3001,
+    SDK_DT_RX4_PROGRAM = 0x3002,
+    SDK_DT_TOUCH_PARAM_SETTING = 0x3003,
+    SDK_DT_TOUCH_SCALE_HOTKEY = 0x3004,
+    SDK_DT_DEL_HOTKEY = 0x3005
+};
+
+/* ---------------------------------------------------------------------------------------------
+ * Progress and error codes passed to the callback (nErrorCode). The numbers are the contract;
+ * SDK_CodeText() below turns each into English text.
+ * ------------------------------------------------------------------------------------------- */
+enum {
+    SDK_OK = 0,                     /* all data handled; the task ends successfully */
+    SDK_PROGRESS = 1,               /* progress: Index units of Total done */
+    SDK_ERR_ANSWER_FORM = 2,        /* answer too short or numbered beyond the expected count */
+    SDK_ERR_EXCEPTION = 257,        /* an internal failure ended the task (also: no item for the data type) */
+    SDK_ERR_IMPORT_LOAD = 258,      /* the import file could not be loaded */
+    SDK_ERR_FIELD_COUNT = 259,      /* an import row has another number of fields than the header */
+    SDK_ERR_SHORT_DATA = 260,       /* the scale's answer carries too little data */
+    SDK_ERR_EXPORT_CREATE = 262,    /* the export file could not be created */
+    SDK_ERR_PARAM_MISMATCH = 263,   /* the scale kept answering with another package number */
+    SDK_ERR_NO_DEVICE = 264,        /* no scale answered the identity request; no task was started */
+    SDK_ERR_DEVICE_REASON_BASE = 264, /* 265..274: the scale's error answer with reason 1..10 */
+    SDK_ERR_DEVICE_REASON_1 = 265,
+    SDK_ERR_DEVICE_REASON_10 = 274,
+    SDK_ERR_TRAY_FORM = 271,        /* tray upload answer of an unexpected form (shares 271) */
+    SDK_ERR_FILE_CHECK = 274,       /* an uploaded file does not match its check value (shares 274) */
+    SDK_ERR_ERROR_LENGTH = 275,     /* an error answer whose data length is not 1 */
+    SDK_ERR_ANSWER_SHORT = 276,     /* an answer shorter than 13 bytes */
+    SDK_ERR_UNEXPECTED_CMD = 277,   /* an answer with an unexpected command */
+    SDK_ERR_NO_LABEL = 278,         /* the label number asked for does not exist on the scale */
+    SDK_ERR_FINAL_PACKAGE = 279,    /* the final package of a transfer was not confirmed */
+    SDK_ERR_NO_ANSWER = 280,        /* no answer at all: the receive timed out */
+    SDK_ERR_FIRMWARE_REJECTED = 289,/* firmware file rejected by its name or size */
+    SDK_ERR_FIRMWARE_TOO_SMALL = 290,
+    SDK_ERR_FIRMWARE_TOO_LARGE = 291,
+    SDK_ERR_FIRMWARE_NAME = 292,
+    SDK_ERR_DEVICE_REASON_OTHER = 511 /* the scale's error answer with reason 0 or above 10 */
+};
+
+/* ---------------------------------------------------------------------------------------------
+ * Records.
+ * ------------------------------------------------------------------------------------------- */
+#pragma pack(push, 1)
+
+/* The last 32 bytes of a scale's identity answer. */
+typedef struct TSDKSttpContextInfo {
+    int32_t CodePage;        /* code page of the scale's text (little-endian) */
+    double LastSyncDateTime; /* days since 1899-12-30; not interpreted */
+    uint8_t Reserve[20];     /* handed over unchanged */
+} TSDKSttpContextInfo;
+
+/* The payload of a scale's identity answer, stored unchanged. Multi-byte fields other than
+ * AContext.CodePage are big-endian, so they are kept as bytes. */
+typedef struct TSDKSttpDeviceInfo {
+    uint8_t AFlag[3];          /* "Q=Q" */
+    uint8_t ADeviceNo[16];
+    uint8_t AVersion[2];
+    uint8_t AIP[4];
+    uint8_t ALanguage;
+    uint8_t AUnitPriceDot;
+    uint8_t AAmountDot;
+    uint8_t AWeightDot;
+    uint8_t ADiscountDot;
+    uint8_t AKeyType;
+    uint8_t ALcdType;
+    uint8_t ALcdMode;
+    uint8_t APLUStorage[2];
+    uint8_t ANote1Storage[2];
+    uint8_t ANote2Storage[2];
+    uint8_t ANote3Storage[2];
+    uint8_t ANote4Storage[2];
+    uint8_t AElementStorage[2];
+    uint8_t APreKeyNum[2];
+    uint8_t ABoardType;
+    uint8_t APrintEnableDate[7];
+    uint8_t APrintLength[4];
+    uint8_t ALabelPage[4];
+    uint8_t AEthernetMode;
+    uint8_t AMacAddr[17];
+    uint8_t AReserve[143];
+    TSDKSttpContextInfo AContext;
+} TSDKSttpDeviceInfo;
+
+/* One scale's identity answer as the library keeps it. The three bytes after the answer pad the
+ * record to its fixed size of 268 bytes and are always zero. */
+typedef struct TSDKDeviceRawData {
+    uint32_t PeerIP;   /* address the answer came from (first octet most significant) */
+    uint32_t PeerPort; /* port the answer came from */
+    TSDKProtocolType ProtocolType;
+    TSDKSttpDeviceInfo SttpDeviceRawData;
+    uint8_t Padding[3];
+} TSDKDeviceRawData;
+
+/* A scale's identity as handed to the host; integers in host byte order. */
+typedef struct TSDKDeviceInfo {
+    uint32_t Addr;
+    uint32_t Port;
+    uint32_t ProtocolType; /* 1 for a scale that answered, 0 for none */
+    uint8_t DeviceNo[16];
+    uint32_t Version;
+    uint8_t LanguageID;
+    uint8_t KeyID;
+    uint16_t PLUStorage;
+    uint16_t Note1Storage;
+    uint16_t Note2Storage;
+    uint16_t Note3Storage;
+    uint16_t Note4Storage;
+    uint8_t BoardType;
+    uint8_t PrintEnableDate[7];
+    double PrinterKm;
+    uint32_t PrinterPaperCount;
+    uint8_t EthernetMode;
+    uint8_t MacAddr[17];
+    uint8_t ConfigVersion;
+    uint32_t ConfigFileCrc;
+    uint8_t AReserve[138];
+    TSDKSttpContextInfo AContext;
+} TSDKDeviceInfo;
+
+#pragma pack(pop)
+
+#ifdef __cplusplus
+#define SCALINK_STATIC_ASSERT static_assert
+#else
+#define SCALINK_STATIC_ASSERT _Static_assert
+#endif
+SCALINK_STATIC_ASSERT(sizeof(TSDKSttpContextInfo) == 32, "TSDKSttpContextInfo must be 32 bytes");
+SCALINK_STATIC_ASSERT(sizeof(TSDKSttpDeviceInfo) == 256, "TSDKSttpDeviceInfo must be 256 bytes");
+SCALINK_STATIC_ASSERT(sizeof(TSDKDeviceRawData) == 268, "TSDKDeviceRawData must be 268 bytes");
+SCALINK_STATIC_ASSERT(sizeof(TSDKDeviceInfo) == 257, "TSDKDeviceInfo must be 257 bytes");
+SCALINK_STATIC_ASSERT(offsetof(TSDKSttpDeviceInfo, AContext) == 224, "AContext at 224");
+SCALINK_STATIC_ASSERT(offsetof(TSDKDeviceInfo, AContext) == 225, "AContext at 225");
+SCALINK_STATIC_ASSERT(offsetof(TSDKDeviceInfo, PrinterKm) == 52, "PrinterKm at 52");
+
+/* ---------------------------------------------------------------------------------------------
+ * Progress callback. Called on the task's own thread (code 264 on the caller's thread, inside the
+ * task export). The transfer waits for it: return quickly, and never wait for or stop the task
+ * from inside its own callback.
+ * ------------------------------------------------------------------------------------------- */
+typedef void(SDK_CALL *TSDKOnProgressEvent)(uint32_t nErrorCode, uint32_t Index, uint32_t Total,
+                                            void *lpUserData);
+
+/* ---------------------------------------------------------------------------------------------
+ * Library lifecycle. The library initialises itself when loaded and finalises when unloaded;
+ * calling these is optional.
+ * ------------------------------------------------------------------------------------------- */
+
+/* Non-blocking. Builds the library's lists; a second call changes nothing. Always returns 1. */
+SDK_API SDK_BOOL SDK_CALL SDK_Initialize(int32_t Reserved);
+
+/* Blocks until every running task has been stopped and has ended. Do not call from a callback. */
+SDK_API void SDK_CALL SDK_Finalize(void);
+
+/* ---------------------------------------------------------------------------------------------
+ * Device information. Each blocks for the identity request: up to GetDeviceTimeOut milliseconds
+ * per attempt (see the configuration file in the README). Any thread.
+ * ------------------------------------------------------------------------------------------- */
+
+/* The identity of the scale at Addr (first octet in the most significant byte); 257 zero bytes
+ * when none answered. */
+SDK_API TSDKDeviceInfo SDK_CALL SDK_GetDeviceInfo(uint32_t Addr);
+
+/* As SDK_GetDeviceInfo, copied to *Info; returns 1 exactly when a scale answered. */
+SDK_API SDK_BOOL SDK_CALL SDK_GetDevicesInfo(uint32_t Addr, TSDKDeviceInfo *Info);
+
+/* Sends the identity request to Addr (a directed broadcast address such as x.y.z.255, or one
+ * scale) and writes up to Count answers, in arrival order, to DeviceInfos. Returns the number
+ * written. Blocks until GetDeviceTimeOut milliseconds pass without a further answer. */
+SDK_API int32_t SDK_CALL SDK_GetNetworkSectionDevicesInfo(uint32_t Addr, TSDKDeviceInfo *DeviceInfos,
+                                                          int32_t Count);
+
+/* ---------------------------------------------------------------------------------------------
+ * Text for every progress and error code; header-only, not exported.
+ * ------------------------------------------------------------------------------------------- */
+static inline const char *SDK_CodeText(uint32_t code)
+{
+    switch (code) {
+    case 0: return "finished successfully";
+    case 1: return "in progress";
+    case 2: return "the scale's answer was too short or numbered beyond the expected count";
+    case 257: return "internal failure (or no item for this data type); the task was ended";
+    case 258: return "the import file could not be loaded";
+    case 259: return "an import row has a different number of fields than the header line";
+    case 260: return "the scale's answer carries too little data";
+    case 262: return "the export file could not be created";
+    case 263: return "the scale kept answering with another package number";
+    case 264: return "no scale answered the identity request";
+    case 265: return "the scale refused the request (reason 1)";
+    case 266: return "the scale refused the request (reason 2)";
+    case 267: return "the scale refused the request (reason 3)";
+    case 268: return "the scale refused the request (reason 4)";
+    case 269: return "the scale refused the request (reason 5)";
+    case 270: return "the scale refused the request (reason 6)";
+    case 271: return "the scale refused the request (reason 7), or a tray answer had an unexpected form";
+    case 272: return "the scale refused the request (reason 8)";
+    case 273: return "the scale refused the request (reason 9)";
+    case 274: return "the scale refused the request (reason 10), or an uploaded file failed its check";
+    case 275: return "the scale's error answer has an unexpected length";
+    case 276: return "the scale's answer is shorter than 13 bytes";
+    case 277: return "the scale answered with an unexpected command";
+    case 278: return "the label number does not exist on the scale";
+    case 279: return "the final package of the transfer was not confirmed";
+    case 280: return "no answer from the scale (timed out)";
+    case 289: return "firmware file rejected by its name or size";
+    case 290: return "firmware file is smaller than the minimum";
+    case 291: return "firmware file is larger than the maximum";
+    case 292: return "firmware file name not accepted";
+    case 511: return "the scale refused the request (unknown reason)";
+    default: return "unknown code";
+    }
+}
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SCALINK_SCALINK_H */

@@ -1,0 +1,7 @@
+# Checks of the shipped surface: the public header compiles as C, and libscalink.so exports
+# nothing but SDK_ functions.
+add_executable(public_header_c ${CMAKE_CURRENT_SOURCE_DIR}/c/public_header_c.c)
+target_link_libraries(public_header_c PRIVATE scalink)
+add_test(NAME abi.public_header_c COMMAND public_header_c)
+add_test(NAME abi.exports_only_sdk
+         COMMAND ${CMAKE_COMMAND} -DLIB=$<TARGET_FILE:scalink> -P ${CMAKE_CURRENT_SOURCE_DIR}/c/check_exports.cmake)
