@@ -1,0 +1,123 @@
+#include "protocol/sttp_frame.h"
+
+#include <cstring>
+#include <string>
+
+namespace scalink {
+
+namespace {
+
+void PutBE16(uint8_t* p, uint16_t v)
+{
+    p[0] = static_cast<uint8_t>(v >> 8);
+    p[1] = static_cast<uint8_t>(v);
+}
+
+uint16_t GetBE16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+
+uint8_t HeaderChecksum(const uint8_t* p)
+{
+    unsigned sum = 0;
+    for (size_t i = 0; i < kSttpHeaderSize - 1; ++i) sum += p[i];
+    return static_cast<uint8_t>(sum);
+}
+
+}  // namespace
+
+uint16_t Crc16Xmodem(const uint8_t* data, size_t len)
+{
+    uint16_t crc = 0;
+    for (size_t i = 0; i < len; ++i) {
+        crc ^= static_cast<uint16_t>(data[i] << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021) : static_cast<uint16_t>(crc << 1);
+    }
+    return crc;
+}
+
+int32_t GetDeviceNumber(const uint8_t* ADeviceNo16)
+{
+    std::string text(reinterpret_cast<const char*>(ADeviceNo16), 16);
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    size_t first = 0, last = text.size();
+    while (first < last && blank(text[first])) ++first;
+    while (last > first && blank(text[last - 1])) --last;
+    if (last - first > 8) first = last - 8;
+    text = text.substr(first, last - first);
+
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i == text.size()) return 0;
+    int32_t value = 0;  // at most 8 digits: no overflow
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return 0;
+        value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+TMyBytes TSttpProtocol::Package(uint16_t Sign, int32_t DeviceID, uint16_t CMD, uint16_t Param, uint8_t PackageNO,
+                                const void* lpData, uint32_t Len)
+{
+    TMyBytes packet(Len > 0 ? size_t{Len} + 16 : kSttpHeaderSize, 0);
+    uint8_t* p = packet.data();
+    PutBE16(p + 0, Sign);
+    const auto id = static_cast<uint32_t>(DeviceID);
+    PutBE16(p + 2, static_cast<uint16_t>(id >> 16));
+    PutBE16(p + 4, static_cast<uint16_t>(id));
+    p[6] = PackageNO;
+    PutBE16(p + 7, CMD);
+    PutBE16(p + 9, Param);
+    PutBE16(p + 11, static_cast<uint16_t>(Len));
+    p[13] = HeaderChecksum(p);
+    if (Len > 0) {
+        std::memcpy(p + kSttpHeaderSize, lpData, Len);
+        PutBE16(p + kSttpHeaderSize + Len, Crc16Xmodem(p + kSttpHeaderSize, Len));
+    }
+    return packet;
+}
+
+TMyBytes TSttpProtocol::Package(uint16_t Sign, int32_t DeviceID, uint16_t CMD, uint16_t Param, uint8_t PackageNO,
+                                const TMyBytes& Data)
+{
+    return Package(Sign, DeviceID, CMD, Param, PackageNO, Data.data(), static_cast<uint32_t>(Data.size()));
+}
+
+TMyBytes TSttpProtocol::Package(const TSttpHeadInfo& HeadInfo, const TMyBytes& Data)
+{
+    return Package(HeadInfo.Sign, HeadInfo.DeviceID, HeadInfo.CMD, HeadInfo.Param, HeadInfo.PackageNO, Data);
+}
+
+TSttpHeadInfo TSttpProtocol::GetHeadInfo(const TMyBytes& SttpData)
+{
+    TSttpHeadInfo head;
+    if (SttpData.size() < kSttpHeaderSize) return head;
+    const uint8_t* p = SttpData.data();
+    head.Sign = GetBE16(p);
+    head.DeviceID = static_cast<int32_t>((uint32_t{GetBE16(p + 2)} << 16) | GetBE16(p + 4));
+    head.PackageNO = p[6];
+    head.CMD = GetBE16(p + 7);
+    head.Param = GetBE16(p + 9);
+    head.DataLen = GetBE16(p + 11);
+    return head;
+}
+
+bool TSttpProtocol::CheckPackage(const TMyBytes& SttpData)
+{
+    if (SttpData.size() < kSttpHeaderSize) return false;
+    if (HeaderChecksum(SttpData.data()) != SttpData[13]) return false;
+    if (SttpData.size() == kSttpHeaderSize) return true;
+    // A 15-byte packet has no room for a CRC after its data: it cannot be valid.
+    if (SttpData.size() < kSttpHeaderSize + 2) return false;
+    const size_t dataLen = SttpData.size() - kSttpHeaderSize - 2;
+    return Crc16Xmodem(SttpData.data() + kSttpHeaderSize, dataLen) == GetBE16(SttpData.data() + SttpData.size() - 2);
+}
+
+TMyBytes TSttpProtocol::GetData(const TMyBytes& SttpData)
+{
+    if (SttpData.size() <= 16) return {};
+    return TMyBytes(SttpData.begin() + kSttpHeaderSize, SttpData.end() - 2);
+}
+
+}  // namespace scalink

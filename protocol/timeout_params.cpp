@@ -1,0 +1,119 @@
+#include "protocol/timeout_params.h"
+
+#include <ini.h>
+#include <dlfcn.h>
+#include <strings.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+namespace scalink {
+
+namespace {
+
+TSDKTimeOutParams g_params;
+
+// Whole value a decimal 32-bit integer (inih already trimmed the blanks), else nothing.
+std::optional<int32_t> ParseInt32(const char* text)
+{
+    if (!text || !*text) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    // strtoll accepts leading blanks; a value must start with a sign or a digit.
+    if (!(text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9'))) return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+struct TIniLookup {
+    const char* Section;
+    const char* Key;
+    std::optional<std::string> Value;  // first occurrence wins, as with Windows profile reads
+};
+
+int CollectValue(void* user, const char* section, const char* name, const char* value)
+{
+    auto* lookup = static_cast<TIniLookup*>(user);
+    if (!lookup->Value && strcasecmp(section, lookup->Section) == 0 && strcasecmp(name, lookup->Key) == 0)
+        lookup->Value = value ? value : "";
+    return 1;  // keep parsing: a malformed line must not hide later keys
+}
+
+int32_t ReadIniInt(const std::filesystem::path& file, const char* section, const char* key, int32_t fallback)
+{
+    TIniLookup lookup{section, key, std::nullopt};
+    if (ini_parse(file.c_str(), CollectValue, &lookup) < 0 || !lookup.Value) return fallback;
+    return ParseInt32(lookup.Value->c_str()).value_or(fallback);
+}
+
+bool FileExists(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
+
+}  // namespace
+
+const TSDKTimeOutParams& TimeOutParams() { return g_params; }
+
+void SetTimeOutParams(const TSDKTimeOutParams& params) { g_params = params; }
+
+void LoadTimeOutParams() { g_params = ReadTimeOutParams(kTcpConfigFile, LibraryIniPath()); }
+
+TSDKTimeOutParams ReadTimeOutParams(const std::filesystem::path& tcpConfig,
+                                    const std::filesystem::path& libraryIni)
+{
+    TSDKTimeOutParams params;  // the column without ./TcpConfig.ini
+    std::filesystem::path file = libraryIni;
+    if (FileExists(tcpConfig)) {
+        file = tcpConfig;
+        params.SyncTimeOut = 3000;
+        params.GetDeviceTryCount = 2;
+    }
+    params.SyncTimeOut = ReadIniInt(file, "System", "SyncTimeOut", params.SyncTimeOut);
+    params.SyncTryCount = ReadIniInt(file, "System", "SyncTryCount", params.SyncTryCount);
+    params.GetDeviceTimeOut = ReadIniInt(file, "System", "GetDeviceTimeOut", params.GetDeviceTimeOut);
+    params.GetDeviceTryCount = ReadIniInt(file, "System", "GetDeviceTryCount", params.GetDeviceTryCount);
+    params.GetParamTryCount = ReadIniInt(file, "System", "GetParamTryCount", params.GetParamTryCount);
+    return params;
+}
+
+std::filesystem::path IniPathForModule(const std::filesystem::path& module)
+{
+    // libscalink.so.1.0.0 -> libscalink.ini: the version suffixes are not the extension.
+    const std::string name = module.filename().string();
+    const size_t so = name.find(".so");
+    if (so != std::string::npos && so > 0 && (so + 3 == name.size() || name[so + 3] == '.'))
+        return module.parent_path() / (name.substr(0, so) + ".ini");
+    std::filesystem::path result = module;
+    return result.replace_extension(".ini");
+}
+
+std::filesystem::path LibraryIniPath()
+{
+    Dl_info info{};
+    std::filesystem::path module;
+    if (dladdr(reinterpret_cast<const void*>(&LibraryIniPath), &info) && info.dli_fname && *info.dli_fname)
+        module = info.dli_fname;
+    // For the main program dladdr reports argv[0], which may be relative to another directory.
+    if (module.empty() || module.is_relative()) {
+        std::error_code ec;
+        module = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) return {};
+    }
+    return IniPathForModule(module);
+}
+
+std::optional<uint16_t> ReadTcpTransportPort(const std::filesystem::path& configFile)
+{
+    if (!FileExists(configFile)) return std::nullopt;
+    const int32_t port = ReadIniInt(configFile, "tcp", "port", 0);
+    if (port <= 0 || port > 65535) return kDefaultTcpPort;
+    return static_cast<uint16_t>(port);
+}
+
+}  // namespace scalink

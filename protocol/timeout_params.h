@@ -1,0 +1,46 @@
+// The time-outs and retry counts of every exchange, and the transport choice (UDP, or TCP when
+// "./TcpConfig.ini" exists).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace scalink {
+
+struct TSDKTimeOutParams {
+    int32_t SyncTimeOut = 5000;       // ms per receive attempt of the transfer loop; TCP connect time-out
+    int32_t SyncTryCount = 5;         // receive attempts per packet
+    int32_t GetDeviceTimeOut = 5000;  // ms the identity request waits; silence that ends a collection
+    int32_t GetDeviceTryCount = 5;    // identity request repetitions before a scale counts as absent
+    int32_t GetParamTryCount = 5;     // answers with a wrong package number tolerated per packet
+};
+
+// The file that selects TCP, relative to the current directory.
+inline constexpr const char* kTcpConfigFile = "./TcpConfig.ini";
+inline constexpr uint16_t kDefaultUdpPort = 7001;
+inline constexpr uint16_t kDefaultTcpPort = 7002;
+
+// The values read at load (the built-in defaults until LoadTimeOutParams runs).
+const TSDKTimeOutParams& TimeOutParams();
+// Reads "./TcpConfig.ini" if it exists, else LibraryIniPath(). Called once when the library is loaded.
+void LoadTimeOutParams();
+// Replaces the values in force (tests use it for short time-outs).
+void SetTimeOutParams(const TSDKTimeOutParams& params);
+
+// The time-out parameters from tcpConfig when that file exists (defaults of the TcpConfig column),
+// otherwise from libraryIni (defaults of the other column; a missing file gives the defaults).
+TSDKTimeOutParams ReadTimeOutParams(const std::filesystem::path& tcpConfig,
+                                    const std::filesystem::path& libraryIni);
+
+// The INI named after the file that holds this code: libscalink.so.1 -> libscalink.ini beside it; a
+// program that links the internals statically gets <program>.ini beside the program.
+std::filesystem::path LibraryIniPath();
+// Same rule for any module file name.
+std::filesystem::path IniPathForModule(const std::filesystem::path& module);
+
+// The TCP port of the scales when configFile exists ([tcp] port, 7002 when missing or not above 0);
+// no value when the file does not exist (UDP is used then).
+std::optional<uint16_t> ReadTcpTransportPort(const std::filesystem::path& configFile);
+
+}  // namespace scalink
