@@ -1,0 +1,298 @@
+#include "items/code_page.h"
+
+#include "items/icu_converters.h"
+#include "items/viscii_code_page.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+
+#include <langinfo.h>
+#include <cstring>
+
+namespace scalink {
+
+namespace {
+
+enum class TCodec : uint8_t { UTF8, UTF16LE, UTF16BE, VISCII, LowByte, Turkish, Icu };
+
+struct TResolved {
+    TCodec Codec;
+    UConverter* Converter;  // for Icu and Turkish
+};
+
+bool IsUtf8Name(const char* name)
+{
+    return strcasecmp(name, "UTF-8") == 0 || strcasecmp(name, "UTF8") == 0;
+}
+
+// The C and POSIX locales report plain ASCII; those count as UTF-8.
+bool IsAsciiName(const char* name)
+{
+    return strcmp(name, "ANSI_X3.4-1968") == 0 || strcasecmp(name, "ASCII") == 0 ||
+           strcasecmp(name, "US-ASCII") == 0 || strcasecmp(name, "POSIX") == 0 || *name == '\0';
+}
+
+TResolved Resolve(int32_t cp)
+{
+    switch (cp) {
+        case kCodePageUTF8:
+            return {TCodec::UTF8, nullptr};
+        case kCodePageUTF16LE:
+            return {TCodec::UTF16LE, nullptr};
+        case kCodePageUTF16BE:
+            return {TCodec::UTF16BE, nullptr};
+        case kCodePageVISCII:
+            return {TCodec::VISCII, nullptr};
+        case kCodePageLowByte:
+            return {TCodec::LowByte, nullptr};
+        case kCodePageSystem: {
+            const char* name = nl_langinfo(CODESET);
+            if (name == nullptr || IsUtf8Name(name) || IsAsciiName(name)) return {TCodec::UTF8, nullptr};
+            UConverter* conv = IcuConverterForName(name);
+            return conv ? TResolved{TCodec::Icu, conv} : TResolved{TCodec::UTF8, nullptr};
+        }
+        default:
+            break;
+    }
+    UConverter* conv = IcuConverterForCodePage(cp);
+    if (conv == nullptr) return {TCodec::UTF8, nullptr};
+    return {cp == kCodePageTurkish ? TCodec::Turkish : TCodec::Icu, conv};
+}
+
+void Utf16EncodeAppend(std::u16string_view text, bool bigEndian, TMyBytes& out)
+{
+    const size_t base = out.size();
+    out.resize(base + text.size() * 2);
+    uint8_t* dst = out.data() + base;
+    for (char16_t ch : text) {
+        const auto hi = static_cast<uint8_t>(ch >> 8), lo = static_cast<uint8_t>(ch);
+        *dst++ = bigEndian ? hi : lo;
+        *dst++ = bigEndian ? lo : hi;
+    }
+}
+
+std::u16string Utf16Decode(const uint8_t* data, size_t len, bool bigEndian)
+{
+    std::u16string text(len / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t a = data[2 * i], b = data[2 * i + 1];
+        text[i] = bigEndian ? static_cast<char16_t>(a << 8 | b) : static_cast<char16_t>(b << 8 | a);
+    }
+    if (len % 2 != 0) text.push_back(u'\uFFFD');  // a half unit at the end
+    return text;
+}
+
+void Utf8EncodeAppend(std::u16string_view text, TMyBytes& out)
+{
+    const size_t base = out.size();
+    out.resize(base + text.size() * 3);
+    int32_t written = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(reinterpret_cast<char*>(out.data() + base), static_cast<int32_t>(text.size() * 3),
+                       &written, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+    out.resize(base + (U_SUCCESS(status) ? static_cast<size_t>(written) : 0));
+}
+
+std::u16string Utf8Decode(const uint8_t* data, size_t len)
+{
+    std::u16string text(len, u'\0');
+    int32_t written = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(text.data(), static_cast<int32_t>(len), &written,
+                         reinterpret_cast<const char*>(data), static_cast<int32_t>(len), 0xFFFD, nullptr,
+                         &status);
+    text.resize(U_SUCCESS(status) ? static_cast<size_t>(written) : 0);
+    return text;
+}
+
+void LowByteEncodeAppend(std::u16string_view text, TMyBytes& out)
+{
+    const size_t base = out.size();
+    out.resize(base + text.size());
+    uint8_t* dst = out.data() + base;
+    for (char16_t ch : text) {
+        const auto b = static_cast<uint8_t>(ch & 0xFF);
+        *dst++ = b != 0 ? b : uint8_t{' '};
+    }
+}
+
+std::u16string LowByteDecode(const uint8_t* data, size_t len)
+{
+    std::u16string text(len, u'\0');
+    for (size_t i = 0; i < len; ++i)
+        text[i] = data[i] < 0x80 ? char16_t{data[i]} : char16_t(0x1000 + data[i]);
+    return text;
+}
+
+void IcuEncodeAppend(UConverter* conv, std::u16string_view text, TMyBytes& out)
+{
+    const size_t base = out.size();
+    // Enough for every code page in practice (GB18030 needs 4 bytes per surrogate pair = 2 per unit).
+    size_t capacity = text.size() * 4 + 8;
+    for (;;) {
+        out.resize(base + capacity);
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t n =
+            ucnv_fromUChars(conv, reinterpret_cast<char*>(out.data() + base), static_cast<int32_t>(capacity),
+                            text.data(), static_cast<int32_t>(text.size()), &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR && static_cast<size_t>(n) > capacity) {
+            capacity = static_cast<size_t>(n);
+            continue;
+        }
+        out.resize(base + (U_SUCCESS(status) ? static_cast<size_t>(n) : 0));
+        return;
+    }
+}
+
+std::u16string IcuDecode(UConverter* conv, const uint8_t* data, size_t len)
+{
+    // A byte never yields more than two UTF-16 units.
+    size_t capacity = len * 2 + 2;
+    std::u16string text;
+    for (;;) {
+        text.resize(capacity);
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t n =
+            ucnv_toUChars(conv, text.data(), static_cast<int32_t>(capacity),
+                          reinterpret_cast<const char*>(data), static_cast<int32_t>(len), &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR && static_cast<size_t>(n) > capacity) {
+            capacity = static_cast<size_t>(n);
+            continue;
+        }
+        text.resize(U_SUCCESS(status) ? static_cast<size_t>(n) : 0);
+        return text;
+    }
+}
+
+// Windows-1254 has no place for these three; the scales use three control codes instead.
+uint8_t TurkishExtraByte(char32_t ch)
+{
+    switch (ch) {
+        case 0x20BC:
+            return 25;  // manat sign
+        case 0x018F:
+            return 26;  // capital schwa
+        case 0x0259:
+            return 27;  // small schwa
+        default:
+            return 0;
+    }
+}
+
+void TurkishEncodeAppend(UConverter* conv, std::u16string_view text, TMyBytes& out)
+{
+    const size_t base = out.size();
+    IcuEncodeAppend(conv, text, out);
+    // One byte per character: a surrogate pair became a single '?', so count code points.
+    size_t pos = base;
+    for (size_t i = 0; i < text.size() && pos < out.size(); ++i, ++pos) {
+        if (const uint8_t b = TurkishExtraByte(text[i])) out[pos] = b;
+        if (i + 1 < text.size() && (text[i] & 0xFC00) == 0xD800 && (text[i + 1] & 0xFC00) == 0xDC00) ++i;
+    }
+}
+
+std::u16string TurkishDecode(UConverter* conv, const uint8_t* data, size_t len)
+{
+    std::u16string text = IcuDecode(conv, data, len);
+    for (size_t i = 0; i < len && i < text.size(); ++i) {
+        switch (data[i]) {
+            case 25:
+                text[i] = u'\u20BC';
+                break;
+            case 26:
+                text[i] = u'\u018F';
+                break;
+            case 27:
+                text[i] = u'\u0259';
+                break;
+            default:
+                break;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+void EncodeTextAppend(std::u16string_view Text, int32_t CodePage, TMyBytes& Out)
+{
+    if (Text.empty()) return;
+    const TResolved r = Resolve(CodePage);
+    switch (r.Codec) {
+        case TCodec::UTF8:
+            Utf8EncodeAppend(Text, Out);
+            break;
+        case TCodec::UTF16LE:
+            Utf16EncodeAppend(Text, false, Out);
+            break;
+        case TCodec::UTF16BE:
+            Utf16EncodeAppend(Text, true, Out);
+            break;
+        case TCodec::VISCII:
+            VisciiEncodeAppend(Text, Out);
+            break;
+        case TCodec::LowByte:
+            LowByteEncodeAppend(Text, Out);
+            break;
+        case TCodec::Turkish:
+            TurkishEncodeAppend(r.Converter, Text, Out);
+            break;
+        case TCodec::Icu:
+            IcuEncodeAppend(r.Converter, Text, Out);
+            break;
+    }
+}
+
+TMyBytes EncodeText(const std::u16string& Text, int32_t CodePage)
+{
+    TMyBytes out;
+    EncodeTextAppend(Text, CodePage, out);
+    return out;
+}
+
+std::u16string DecodeText(const uint8_t* Data, size_t Len, int32_t CodePage)
+{
+    if (Data == nullptr || Len == 0) return {};
+    const TResolved r = Resolve(CodePage);
+    switch (r.Codec) {
+        case TCodec::UTF8:
+            return Utf8Decode(Data, Len);
+        case TCodec::UTF16LE:
+            return Utf16Decode(Data, Len, false);
+        case TCodec::UTF16BE:
+            return Utf16Decode(Data, Len, true);
+        case TCodec::VISCII:
+            return VisciiDecode(Data, Len);
+        case TCodec::LowByte:
+            return LowByteDecode(Data, Len);
+        case TCodec::Turkish:
+            return TurkishDecode(r.Converter, Data, Len);
+        case TCodec::Icu:
+            return IcuDecode(r.Converter, Data, Len);
+    }
+    return {};
+}
+
+int32_t SystemCodePage()
+{
+    const char* name = nl_langinfo(CODESET);
+    if (name == nullptr || IsUtf8Name(name) || IsAsciiName(name)) return kCodePageUTF8;
+    return 0;
+}
+
+bool IsCodePageSupported(int32_t CodePage)
+{
+    switch (CodePage) {
+        case kCodePageSystem:
+        case kCodePageUTF8:
+        case kCodePageUTF16LE:
+        case kCodePageUTF16BE:
+        case kCodePageVISCII:
+        case kCodePageLowByte:
+            return true;
+        default:
+            return IcuConverterForCodePage(CodePage) != nullptr;
+    }
+}
+
+}  // namespace scalink

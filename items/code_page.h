@@ -1,0 +1,46 @@
+// Text <-> bytes by code page. Windows code page numbers are mapped onto ICU converters; two code
+// pages of the library's own (kCodePageVISCII, kCodePageLowByte) are implemented here by hand.
+//
+// Code page 0 is the process locale's character set (nl_langinfo(CODESET)); a UTF-8, C or POSIX
+// locale means UTF-8. A code page that ICU does not know (and any negative number) is treated as
+// UTF-8: it keeps every character, and its ASCII part matches every code page a scale uses.
+#pragma once
+
+#include "support/my_types.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace scalink {
+
+inline constexpr int32_t kCodePageSystem = 0;
+inline constexpr int32_t kCodePageUTF16LE = 1200;
+inline constexpr int32_t kCodePageUTF16BE = 1201;
+inline constexpr int32_t kCodePageTurkish = 1254;
+inline constexpr int32_t kCodePageUTF8 = 65001;
+inline constexpr int32_t kCodePageGBK = 936;
+// Vietnamese VISCII (RFC 1456) plus the degree and Celsius signs, one byte per character.
+inline constexpr int32_t kCodePageVISCII = 12581258;
+// The low byte of each UTF-16 code unit; bytes 128..255 read back as U+1080..U+10FF.
+inline constexpr int32_t kCodePageLowByte = 64386438;
+
+TMyBytes EncodeText(const std::u16string& Text, int32_t CodePage);
+std::u16string DecodeText(const uint8_t* Data, size_t Len, int32_t CodePage);
+inline std::u16string DecodeText(const TMyBytes& Data, int32_t CodePage)
+{
+    return DecodeText(Data.data(), Data.size(), CodePage);
+}
+
+// Appends the encoding of Text to Out (no allocation once Out has grown to its working size).
+void EncodeTextAppend(std::u16string_view Text, int32_t CodePage, TMyBytes& Out);
+
+// The code page number that 0 stands for right now (65001 for a UTF-8, C or POSIX locale; 0 when the
+// locale's charset has no Windows number, in which case it is converted by its own name).
+int32_t SystemCodePage();
+
+// True when EncodeText/DecodeText convert CodePage by its own rules (false: the UTF-8 fallback).
+bool IsCodePageSupported(int32_t CodePage);
+
+}  // namespace scalink

@@ -1,0 +1,131 @@
+// Line index, line reading and writing, and byte-order-mark detection of import and export files.
+#include "items/code_page.h"
+#include "items/sdk_utils.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+namespace scalink {
+
+namespace {
+
+// The stream's bytes without a copy when it is already in memory.
+struct TStreamBytes {
+    TMyBytes Holder;
+    const uint8_t* Data = nullptr;
+    size_t Size = 0;
+};
+
+TStreamBytes AllBytes(TStream& stream)
+{
+    TStreamBytes bytes;
+    if (auto* memory = dynamic_cast<TMemoryStream*>(&stream)) {
+        bytes.Data = memory->Memory();
+        bytes.Size = memory->Bytes().size();
+    } else {
+        stream.SetPosition(0);
+        bytes.Holder = stream.ReadRest();
+        bytes.Data = bytes.Holder.data();
+        bytes.Size = bytes.Holder.size();
+    }
+    return bytes;
+}
+
+void AddLine(TSDKLinesInfo& lines, size_t offset, size_t count)
+{
+    if (count > 0) lines.push_back({static_cast<int32_t>(offset), static_cast<int32_t>(count)});
+}
+
+void IndexByteLines(const uint8_t* data, size_t size, size_t skip, TSDKLinesInfo& lines)
+{
+    for (size_t pos = skip; pos < size;) {
+        const auto* lf = static_cast<const uint8_t*>(std::memchr(data + pos, '\n', size - pos));
+        const size_t end = lf ? static_cast<size_t>(lf - data) : size;
+        const auto crs = static_cast<size_t>(std::count(data + pos, data + end, uint8_t{'\r'}));
+        AddLine(lines, pos, end - pos - crs);
+        pos = end + 1;
+    }
+}
+
+void IndexWideLines(const uint8_t* data, size_t size, size_t skip, bool bigEndian, TSDKLinesInfo& lines)
+{
+    size_t start = skip, count = 0;
+    for (size_t pos = skip; pos + 1 < size; pos += 2) {
+        const unsigned unit = bigEndian ? (data[pos] << 8 | data[pos + 1]) : (data[pos + 1] << 8 | data[pos]);
+        if (unit == '\n') {
+            AddLine(lines, start, count);
+            start = pos + 2;
+            count = 0;
+        } else if (unit != '\r') {
+            count += 2;
+        }
+    }
+    AddLine(lines, start, count);  // a half unit at the very end is ignored
+}
+
+}  // namespace
+
+int32_t TSDKUtils::GetFileEncodingType(const std::u16string& FileName)
+{
+    std::ifstream in(std::filesystem::path(FileName), std::ios::binary);
+    uint8_t head[3] = {};
+    in.read(reinterpret_cast<char*>(head), 3);
+    const auto got = in.gcount();
+    if (got >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) return kCodePageUTF8;
+    if (got >= 2 && head[0] == 0xFF && head[1] == 0xFE) return kCodePageUTF16LE;
+    if (got >= 2 && head[0] == 0xFE && head[1] == 0xFF) return kCodePageUTF16BE;
+    return 0;
+}
+
+TSDKLinesInfo TSDKUtils::GetFileLinesInfo(TStream* FileStream, int32_t CodePage)
+{
+    TSDKLinesInfo lines;
+    if (FileStream == nullptr) return lines;
+    const TStreamBytes bytes = AllBytes(*FileStream);
+    // Offsets are 32-bit; anything past 2 GiB is not indexed.
+    const size_t size = std::min<size_t>(bytes.Size, std::numeric_limits<int32_t>::max());
+    switch (CodePage) {
+        case kCodePageUTF16LE:
+            IndexWideLines(bytes.Data, size, 2, false, lines);
+            break;
+        case kCodePageUTF16BE:
+            IndexWideLines(bytes.Data, size, 2, true, lines);
+            break;
+        case kCodePageUTF8:
+            IndexByteLines(bytes.Data, size, 3, lines);
+            break;
+        default:
+            IndexByteLines(bytes.Data, size, 0, lines);
+            break;
+    }
+    return lines;
+}
+
+std::u16string TSDKUtils::ReadLineFromFileStream(TStream* FileStream, const TSDKLineInfo& LineInfo,
+                                                 int32_t CodePage)
+{
+    if (FileStream == nullptr || LineInfo.Offset < 0 || LineInfo.Count <= 0) return {};
+    const int64_t size = FileStream->Size();
+    if (LineInfo.Offset >= size) return {};
+    const auto count = static_cast<size_t>(std::min<int64_t>(LineInfo.Count, size - LineInfo.Offset));
+    if (auto* memory = dynamic_cast<TMemoryStream*>(FileStream))
+        return DecodeText(memory->Memory() + LineInfo.Offset, count, CodePage);
+    TMyBytes buffer(count);
+    FileStream->SetPosition(LineInfo.Offset);
+    buffer.resize(static_cast<size_t>(FileStream->Read(buffer.data(), static_cast<int64_t>(count))));
+    return DecodeText(buffer, CodePage);
+}
+
+void TSDKUtils::WriteLineToFileStream(TStream* FileStream, const std::u16string& Value, int32_t CodePage)
+{
+    if (FileStream == nullptr) return;
+    TMyBytes bytes;
+    bytes.reserve(Value.size() + 2);
+    EncodeTextAppend(Value, CodePage, bytes);
+    EncodeTextAppend(u"\r\n", CodePage, bytes);
+    FileStream->WriteBytes(bytes);
+}
+
+}  // namespace scalink

@@ -1,0 +1,247 @@
+#include "items/sys_data.h"
+
+#include "items/code_page.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace scalink {
+
+namespace {
+
+// Reused per thread so that encoding a field allocates nothing once warmed up.
+TMyBytes& ScratchBytes()
+{
+    thread_local TMyBytes scratch;
+    scratch.clear();
+    return scratch;
+}
+
+void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to)
+{
+    if (text.find(from) == std::u16string::npos) return;
+    std::u16string result;
+    result.reserve(text.size());
+    size_t start = 0;
+    for (size_t pos; (pos = text.find(from, start)) != std::u16string::npos; start = pos + from.size()) {
+        result.append(text, start, pos - start);
+        result.append(to);
+    }
+    result.append(text, start, std::u16string::npos);
+    text = std::move(result);
+}
+
+std::u16string ToText(uint64_t value, bool negative)
+{
+    char16_t buf[24];
+    char16_t* p = std::end(buf);
+    do {
+        *--p = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    if (negative) *--p = u'-';
+    return std::u16string(p, std::end(buf));
+}
+
+std::u16string SignedToText(int64_t value)
+{
+    const bool negative = value < 0;
+    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    return ToText(magnitude, negative);
+}
+
+bool TryParseMagnitude(std::u16string_view text, bool& negative, uint64_t& magnitude, uint64_t limitPos,
+                       uint64_t limitNeg)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    if (i == text.size()) return false;
+    const uint64_t limit = negative ? limitNeg : limitPos;
+    magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < u'0' || c > u'9') return false;
+        const unsigned digit = c - u'0';
+        if (magnitude > (limit - digit) / 10) return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    return true;
+}
+
+void PutBigEndian(uint8_t* dst, uint64_t value, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i, value >>= 8) dst[i] = static_cast<uint8_t>(value);
+}
+
+uint64_t GetBigEndian(const uint8_t* src, int bytes)
+{
+    uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i) value = value << 8 | src[i];
+    return value;
+}
+
+}  // namespace
+
+bool TryParseInt64(std::u16string_view Text, int64_t& Value)
+{
+    bool negative;
+    uint64_t magnitude;
+    constexpr uint64_t maxPos = std::numeric_limits<int64_t>::max();
+    if (!TryParseMagnitude(Text, negative, magnitude, maxPos, maxPos + 1)) return false;
+    Value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    return true;
+}
+
+bool TryParseInt32(std::u16string_view Text, int32_t& Value)
+{
+    bool negative;
+    uint64_t magnitude;
+    constexpr uint64_t maxPos = std::numeric_limits<int32_t>::max();
+    if (!TryParseMagnitude(Text, negative, magnitude, maxPos, maxPos + 1)) return false;
+    Value =
+        static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude));
+    return true;
+}
+
+TSDKRAMFieldInfo SetFieldInfo(const std::u16string& AImportName, TSDKImportFun AImportFun,
+                              TSDKExportFun AExportFun, int32_t AOffset, int32_t ASize)
+{
+    return TSDKRAMFieldInfo{AImportName, AImportFun, AExportFun, AOffset, ASize};
+}
+
+void SetFieldInfo(TSDKRAMFieldInfo& Field, const std::u16string& AImportName, TSDKImportFun AImportFun,
+                  TSDKExportFun AExportFun, int32_t AOffset, int32_t ASize)
+{
+    Field = SetFieldInfo(AImportName, AImportFun, AExportFun, AOffset, ASize);
+}
+
+void TMySysData::SetASC(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage)
+{
+    if (lpData == nullptr || nSize <= 0 || sValue.empty()) return;
+    TMyBytes& bytes = ScratchBytes();
+    EncodeTextAppend(sValue, static_cast<int32_t>(CodePage), bytes);
+    if (!bytes.empty()) std::memcpy(lpData, bytes.data(), std::min(bytes.size(), static_cast<size_t>(nSize)));
+}
+
+std::u16string TMySysData::GetASC(const uint8_t* lpData, int32_t nSize, uint32_t CodePage)
+{
+    if (lpData == nullptr || nSize <= 0) return {};
+    std::u16string text = DecodeText(lpData, static_cast<size_t>(nSize), static_cast<int32_t>(CodePage));
+    size_t first = 0, last = text.size();
+    while (first < last && text[first] <= u' ') ++first;
+    while (last > first && text[last - 1] <= u' ') --last;
+    if (first > 0 || last < text.size()) text = text.substr(first, last - first);
+    return text;
+}
+
+void TMySysData::SetText(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage)
+{
+    std::u16string escaped = sValue;
+    ReplaceAll(escaped, u"\r", u"{$0D}");
+    ReplaceAll(escaped, u"\n", u"{$0A}");
+    ReplaceAll(escaped, u"\t", u"{$09}");
+    SetASC(escaped, lpData, nSize, CodePage);
+}
+
+std::u16string TMySysData::GetText(const uint8_t* lpData, int32_t nSize, uint32_t CodePage)
+{
+    std::u16string text = GetASC(lpData, nSize, CodePage);
+    ReplaceAll(text, u"{$0D}", u"\r");
+    ReplaceAll(text, u"{$0A}", u"\n");
+    ReplaceAll(text, u"{$09}", u"\t");
+    return text;
+}
+
+void TMySysData::SetBCD(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t)
+{
+    if (lpData == nullptr || nSize <= 0) return;
+    int64_t value = 0;
+    if (!TryParseInt64(sValue, value)) value = 0;
+    if (value < 0) throw EConvertError("a negative number has no packed-decimal form");
+    // At least 2 * nSize digits, zero-padded on the left; longer numbers keep their leading digits.
+    char digits[20];
+    int count = 0;
+    for (uint64_t v = static_cast<uint64_t>(value); v != 0 || count == 0; v /= 10)
+        digits[count++] = char('0' + v % 10);
+    const int64_t width = std::max<int64_t>(count, int64_t{2} * nSize);
+    auto digitAt = [&](int64_t pos) -> uint8_t {  // pos counts from the most significant digit
+        const int64_t fromRight = width - 1 - pos;
+        return fromRight < count ? static_cast<uint8_t>(digits[fromRight] - '0') : 0;
+    };
+    for (int32_t i = 0; i < nSize; ++i)
+        lpData[i] = static_cast<uint8_t>(digitAt(2 * int64_t{i}) << 4 | digitAt(2 * int64_t{i} + 1));
+}
+
+std::u16string TMySysData::GetBCD(const uint8_t* lpData, int32_t nSize, uint32_t)
+{
+    if (lpData == nullptr || nSize <= 0) return u"0";
+    uint64_t value = 0;
+    constexpr uint64_t limit = std::numeric_limits<int64_t>::max();
+    for (int32_t i = 0; i < nSize; ++i) {
+        for (const unsigned nibble : {unsigned(lpData[i] >> 4), unsigned(lpData[i] & 0x0F)}) {
+            // A nibble above 9 makes the hex text no decimal number; so does a value beyond 64 bits.
+            if (nibble > 9 || value > (limit - nibble) / 10) return u"0";
+            value = value * 10 + nibble;
+        }
+    }
+    return ToText(value, false);
+}
+
+void TMySysData::SetBIN(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t)
+{
+    if (lpData == nullptr) return;
+    switch (nSize) {
+        case 1:
+        case 2:
+        case 4: {
+            int32_t value = 0;
+            if (!TryParseInt32(sValue, value)) value = 0;
+            PutBigEndian(lpData, static_cast<uint32_t>(value), nSize);
+            break;
+        }
+        case 8: {
+            int64_t value = 0;
+            if (!TryParseInt64(sValue, value)) value = 0;
+            PutBigEndian(lpData, static_cast<uint64_t>(value), 8);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+std::u16string TMySysData::GetBIN(const uint8_t* lpData, int32_t nSize, uint32_t)
+{
+    if (lpData == nullptr) return {};
+    switch (nSize) {
+        case 1:
+        case 2:
+        case 8:
+            return ToText(GetBigEndian(lpData, nSize), false);
+        case 4:
+            return SignedToText(static_cast<int32_t>(static_cast<uint32_t>(GetBigEndian(lpData, 4))));
+        default:
+            return {};
+    }
+}
+
+void ImportRecordFields(const TMyStrings& Values, const TMyIntegers& ImportFieldIndexs,
+                        const TSDKRAMFieldDynArray& Fields, uint8_t* Record, size_t RecordSize,
+                        uint32_t CodePage)
+{
+    const size_t columns = std::min(Values.size(), ImportFieldIndexs.size());
+    for (size_t i = 0; i < columns; ++i) {
+        const int32_t index = ImportFieldIndexs[i];
+        if (index < 0 || static_cast<size_t>(index) >= Fields.size()) continue;
+        const TSDKRAMFieldInfo& field = Fields[static_cast<size_t>(index)];
+        if (field.ImportFun == nullptr || field.Offset < 0 || field.Size < 0 ||
+            static_cast<size_t>(field.Offset) + static_cast<size_t>(field.Size) > RecordSize)
+            continue;
+        field.ImportFun(Values[i], Record + field.Offset, field.Size, CodePage);
+    }
+}
+
+}  // namespace scalink
