@@ -1,0 +1,25 @@
+// The library's own exports: SDK_Initialize and SDK_Finalize.
+#include "sdk/library_state.h"
+
+#include <scalink/scalink.h>
+
+extern "C" {
+
+SDK_API SDK_BOOL SDK_CALL SDK_Initialize(int32_t)
+{
+    try {
+        return scalink::InitializeLibraryState() ? 1 : 0;
+    } catch (...) {
+        return 1;
+    }
+}
+
+SDK_API void SDK_CALL SDK_Finalize(void)
+{
+    try {
+        scalink::FinalizeLibraryState();
+    } catch (...) {
+    }
+}
+
+}  // extern "C"

@@ -1,0 +1,19 @@
+#include "sdk/library_lifecycle.h"
+
+#include "protocol/timeout_params.h"
+#include "sdk/library_state.h"
+
+#include <scalink/scalink.h>
+
+namespace scalink {
+
+void LibraryLoad()
+{
+    LoadTimeOutParams();
+    SetLastTaskError(0);
+    SDK_Initialize(0);
+}
+
+void LibraryUnload() { SDK_Finalize(); }
+
+}  // namespace scalink
