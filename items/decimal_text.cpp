@@ -1,0 +1,205 @@
+#include "items/decimal_text.h"
+
+#include <clocale>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+
+namespace scalink {
+namespace {
+
+using int128 = __int128;
+
+constexpr uint64_t kMaxDigitsBeforeFull = std::numeric_limits<uint64_t>::max() / 10;
+
+std::u16string_view TrimBlanks(std::u16string_view text)
+{
+    while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
+    return text;
+}
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int128 Pow10(int exponent)
+{
+    int128 result = 1;
+    for (int i = 0; i < exponent; ++i) result *= 10;
+    return result;
+}
+
+// 10^k for the k with multiple == 10^k, or -1 when multiple is no power of ten.
+int PowerOfTen(int64_t multiple)
+{
+    int k = 0;
+    while (multiple > 1 && multiple % 10 == 0) {
+        multiple /= 10;
+        ++k;
+    }
+    return multiple == 1 ? k : -1;
+}
+
+std::u16string Widen(const std::string& narrow) { return std::u16string(narrow.begin(), narrow.end()); }
+
+}  // namespace
+
+char16_t DefaultDecimalSeparator()
+{
+    const lconv* conv = std::localeconv();
+    if (conv && conv->decimal_point && conv->decimal_point[0] > 0) {
+        return static_cast<char16_t>(static_cast<unsigned char>(conv->decimal_point[0]));
+    }
+    return u'.';
+}
+
+std::optional<TDecimalText> ParseDecimalText(std::u16string_view text, char16_t separator)
+{
+    text = TrimBlanks(text);
+    TDecimalText result;
+    size_t pos = 0;
+    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
+        result.Negative = text[pos] == u'-';
+        ++pos;
+    }
+    bool anyDigit = false;
+    bool afterSeparator = false;
+    int64_t exponent = 0;
+    for (; pos < text.size(); ++pos) {
+        const char16_t c = text[pos];
+        if (IsDigit(c)) {
+            anyDigit = true;
+            const unsigned digit = c - u'0';
+            if (result.Digits <= kMaxDigitsBeforeFull) {
+                result.Digits = result.Digits * 10 + digit;
+                if (afterSeparator) --exponent;
+            } else {
+                // No room for the digit: drop it, keeping its weight in the exponent.
+                if (digit != 0) result.Inexact = true;
+                if (!afterSeparator) ++exponent;
+            }
+        } else if (c == separator && !afterSeparator) {
+            afterSeparator = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit) return std::nullopt;
+    if (pos < text.size()) {
+        if (text[pos] != u'e' && text[pos] != u'E') return std::nullopt;
+        ++pos;
+        bool negativeExponent = false;
+        if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
+            negativeExponent = text[pos] == u'-';
+            ++pos;
+        }
+        if (pos == text.size()) return std::nullopt;
+        int64_t written = 0;
+        for (; pos < text.size(); ++pos) {
+            if (!IsDigit(text[pos])) return std::nullopt;
+            if (written < 100000) written = written * 10 + (text[pos] - u'0');
+        }
+        exponent += negativeExponent ? -written : written;
+    }
+    if (result.Digits == 0) exponent = 0;
+    if (exponent < std::numeric_limits<int32_t>::min() / 2) exponent = std::numeric_limits<int32_t>::min() / 2;
+    if (exponent > std::numeric_limits<int32_t>::max() / 2) exponent = std::numeric_limits<int32_t>::max() / 2;
+    result.Exponent = static_cast<int32_t>(exponent);
+    return result;
+}
+
+int64_t ScaleDecimal(const TDecimalText& value, int64_t multiple, TRounding rounding)
+{
+    // Digits < 2^64 and |multiple| < 2^63 keep the product below 2^127.
+    const bool negative = value.Negative != (multiple < 0);
+    const uint64_t absMultiple = multiple < 0 ? 0 - static_cast<uint64_t>(multiple) : multiple;
+    int128 magnitude = static_cast<int128>(value.Digits) * static_cast<int128>(absMultiple);
+    constexpr int128 kLimit = static_cast<int128>(std::numeric_limits<int64_t>::max());
+    if (value.Exponent >= 0) {
+        for (int32_t i = 0; i < value.Exponent && magnitude != 0; ++i) {
+            magnitude *= 10;
+            if (magnitude > kLimit) throw std::out_of_range("decimal value out of range");
+        }
+    } else if (-value.Exponent > 38) {
+        magnitude = 0;  // below 2^127 / 10^39, far under half a unit
+    } else {
+        const int128 divisor = Pow10(-value.Exponent);
+        const int128 quotient = magnitude / divisor;
+        const int128 remainder = magnitude % divisor;
+        const int128 toNext = divisor - remainder;
+        bool roundUp = remainder > toNext || (remainder == toNext && value.Inexact);
+        if (remainder == toNext && !value.Inexact) {
+            roundUp = rounding == TRounding::HalfAwayFromZero || (quotient % 2) != 0;
+        }
+        magnitude = quotient + (roundUp ? 1 : 0);
+    }
+    if (magnitude > kLimit) throw std::out_of_range("decimal value out of range");
+    const int64_t result = static_cast<int64_t>(magnitude);
+    return negative ? -result : result;
+}
+
+std::u16string FormatScaledDecimal(int64_t units, int64_t multiple, char16_t separator)
+{
+    const int decimals = multiple > 0 ? PowerOfTen(multiple) : -1;
+    if (decimals < 0) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15g", static_cast<double>(units) / static_cast<double>(multiple));
+        std::u16string text = Widen(buf);
+        for (char16_t& c : text) {
+            if (c == u'.') c = separator;
+        }
+        return text;
+    }
+    const bool negative = units < 0;
+    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+    std::string digits = std::to_string(magnitude);
+    if (static_cast<int>(digits.size()) <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+    std::string whole = digits.substr(0, digits.size() - decimals);
+    std::string fraction = digits.substr(digits.size() - decimals);
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    std::u16string text = negative && magnitude != 0 ? u"-" : u"";
+    text += Widen(whole);
+    if (!fraction.empty()) {
+        text += separator;
+        text += Widen(fraction);
+    }
+    return text;
+}
+
+std::u16string FormatHundredths(int64_t units, char16_t separator)
+{
+    const bool negative = units < 0;
+    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%llu", negative ? "-" : "",
+                  static_cast<unsigned long long>(magnitude / 100));
+    std::u16string text = Widen(buf);
+    text += separator;
+    std::snprintf(buf, sizeof buf, "%02llu", static_cast<unsigned long long>(magnitude % 100));
+    text += Widen(buf);
+    return text;
+}
+
+std::optional<int32_t> ParseIntegerText(std::u16string_view text)
+{
+    text = TrimBlanks(text);
+    size_t pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
+        negative = text[pos] == u'-';
+        ++pos;
+    }
+    if (pos == text.size()) return std::nullopt;
+    int64_t value = 0;
+    for (; pos < text.size(); ++pos) {
+        if (!IsDigit(text[pos])) return std::nullopt;
+        value = value * 10 + (text[pos] - u'0');
+        if (value > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace scalink
