@@ -39,7 +39,4 @@ std::u16string FormatScaledDecimal(int64_t units, int64_t multiple, char16_t sep
 // Units / 100 with exactly two decimals ("0.00" format): 1300 gives "13.00".
 std::u16string FormatHundredths(int64_t units, char16_t separator);
 
-// Optional surrounding spaces, an optional sign and decimal digits, within 32 bits.
-std::optional<int32_t> ParseIntegerText(std::u16string_view text);
-
 }  // namespace scalink

@@ -169,6 +169,7 @@ enum {
     SDK_ERR_FIRMWARE_TOO_SMALL = 290,
     SDK_ERR_FIRMWARE_TOO_LARGE = 291,
     SDK_ERR_FIRMWARE_NAME = 292,
+    SDK_ERR_NO_RECORD_LAYOUT = 293, /* the scale's board type has no record layout for this data; nothing was sent */
     SDK_ERR_DEVICE_REASON_OTHER = 511 /* the scale's error answer with reason 0 or above 10 */
 };
 
@@ -340,6 +341,7 @@ static inline const char *SDK_CodeText(uint32_t code)
     case 290: return "firmware file is smaller than the minimum";
     case 291: return "firmware file is larger than the maximum";
     case 292: return "firmware file name not accepted";
+    case 293: return "the scale's board type has no record layout for this data; nothing was sent";
     case 511: return "the scale refused the request (unknown reason)";
     default: return "unknown code";
     }

@@ -81,16 +81,5 @@ TEST(DecimalText, Formatting)
     EXPECT_EQ(FormatHundredths(65535, u'.'), u"655.35");
 }
 
-TEST(DecimalText, Integers)
-{
-    EXPECT_EQ(ParseIntegerText(u"1000000"), 1000000);
-    EXPECT_EQ(ParseIntegerText(u" -12 "), -12);
-    EXPECT_EQ(ParseIntegerText(u"2147483647"), 2147483647);
-    EXPECT_EQ(ParseIntegerText(u"-2147483648"), INT32_MIN);
-    for (const char16_t* text : {u"", u"2147483648", u"12a", u"1.0", u"-", u"99999999999999999999"}) {
-        EXPECT_FALSE(ParseIntegerText(text).has_value());
-    }
-}
-
 }  // namespace
 }  // namespace scalink
