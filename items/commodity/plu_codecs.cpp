@@ -1,0 +1,191 @@
+#include "items/commodity/plu_codecs.h"
+
+#include "items/code_page.h"
+#include "items/date_time_text.h"
+#include "items/decimal_text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace scalink {
+namespace {
+
+const TPLUCodecContext kDefaultContext{};
+thread_local const TPLUCodecContext* tCurrentContext = nullptr;
+
+std::u16string IntegerText(int64_t value)
+{
+    const std::string narrow = std::to_string(value);
+    return std::u16string(narrow.begin(), narrow.end());
+}
+
+int64_t BCDNumber(const uint8_t* lpData, int32_t nSize)
+{
+    int64_t value = 0;
+    TryParseInt64(TMySysData::GetBCD(lpData, nSize, 0), value);
+    return value;
+}
+
+void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to)
+{
+    for (size_t pos = text.find(from); pos != std::u16string::npos; pos = text.find(from, pos + to.size())) {
+        text.replace(pos, from.size(), to);
+    }
+}
+
+bool IsBlank(char16_t c) { return c <= u' '; }
+
+}  // namespace
+
+TPLUCodecScope::TPLUCodecScope(const TPLUCodecContext& Context) : FPrevious(tCurrentContext)
+{
+    tCurrentContext = &Context;
+}
+
+TPLUCodecScope::~TPLUCodecScope() { tCurrentContext = FPrevious; }
+
+const TPLUCodecContext& CurrentPLUCodecContext() { return tCurrentContext ? *tCurrentContext : kDefaultContext; }
+
+void TPLUCodecs::ImportPrice(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage)
+{
+    int64_t units = 0;
+    if (const auto value = ParseDecimalText(sValue, DefaultDecimalSeparator())) {
+        units = ScaleDecimal(*value, CurrentPLUCodecContext().UnitPriceMultiple, TRounding::HalfEven);
+    }
+    TMySysData::SetBCD(IntegerText(units), lpData, nSize, CodePage);
+}
+
+std::u16string TPLUCodecs::ExportPrice(const uint8_t* lpData, int32_t nSize, uint32_t)
+{
+    return FormatScaledDecimal(BCDNumber(lpData, nSize), CurrentPLUCodecContext().UnitPriceMultiple,
+                               DefaultDecimalSeparator());
+}
+
+void TPLUCodecs::ImportDateTime(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage)
+{
+    const TDateTimeParts value = ParseDateTimeText(sValue);
+    const int64_t packed = ((((int64_t{value.Year} * 100 + value.Month) * 100 + value.Day) * 100 + value.Hour) * 100) +
+                           value.Minute;
+    TMySysData::SetBCD(IntegerText(packed), lpData, nSize, CodePage);
+}
+
+std::u16string TPLUCodecs::ExportDateTime(const uint8_t* lpData, int32_t nSize, uint32_t)
+{
+    uint8_t bytes[6] = {};
+    std::memcpy(bytes, lpData, static_cast<size_t>(std::clamp(nSize, 0, 6)));
+    TDateTimeParts value;
+    value.Year = static_cast<int>(BCDNumber(bytes, 2));
+    value.Month = static_cast<int>(BCDNumber(bytes + 2, 1));
+    value.Day = static_cast<int>(BCDNumber(bytes + 3, 1));
+    value.Hour = static_cast<int>(BCDNumber(bytes + 4, 1));
+    value.Minute = static_cast<int>(BCDNumber(bytes + 5, 1));
+    // The record keeps no seconds; the scale's convention is to show one.
+    value.Second = 1;
+    return FormatDateTimeText(value);
+}
+
+void TPLUCodecs::ImportTaxRate(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t)
+{
+    int64_t hundredths = 0;
+    if (const auto value = ParseDecimalText(sValue, DefaultDecimalSeparator())) {
+        hundredths = ScaleDecimal(*value, 100, TRounding::HalfAwayFromZero);
+    }
+    const auto bits = static_cast<uint16_t>(static_cast<uint64_t>(hundredths) & 0xFFFFu);
+    if (nSize >= 2) {
+        lpData[0] = static_cast<uint8_t>(bits >> 8);
+        lpData[1] = static_cast<uint8_t>(bits);
+    }
+}
+
+std::u16string TPLUCodecs::ExportTaxRate(const uint8_t* lpData, int32_t nSize, uint32_t)
+{
+    const int64_t hundredths = nSize >= 2 ? (lpData[0] << 8) | lpData[1] : 0;
+    return FormatHundredths(hundredths, DefaultDecimalSeparator());
+}
+
+void TPLUCodecs::ImportPLUNumber(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage)
+{
+    int32_t number = 0;
+    if (!TryParseInt32(sValue, number) || number == 0 || number > 999999) {
+        if (TSDKSttpSendResult* flag = CurrentPLUCodecContext().Flag) *flag = srNext;
+        return;
+    }
+    TMySysData::SetBCD(IntegerText(number), lpData, nSize, CodePage);
+}
+
+void TPLUCodecs::ImportName(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage)
+{
+    std::u16string text = sValue;
+    ReplaceAll(text, u"{$0D}", u"\r");
+    ReplaceAll(text, u"{$0A}", u"\n");
+    ReplaceAll(text, u"{$09}", u"\t");
+    const TMyBytes encoded = EncodeText(text, static_cast<int32_t>(CodePage));
+    size_t from = 0;
+    size_t count = std::min(encoded.size(), static_cast<size_t>(std::max(nSize, 0)));
+    if (nSize == kPLUNameExpandSize) {
+        from = kPLUNameSize;
+        count = encoded.size() > from ? std::min(encoded.size() - from, static_cast<size_t>(nSize)) : 0;
+    }
+    if (count > 0) std::memcpy(lpData, encoded.data() + from, count);
+}
+
+std::u16string TPLUCodecs::ExportName(const uint8_t* lpData, int32_t nSize, uint32_t CodePage)
+{
+    std::u16string text;
+    try {
+        text = DecodeText(lpData, static_cast<size_t>(std::max(nSize, 0)), static_cast<int32_t>(CodePage));
+    } catch (...) {
+        return u"unknown";
+    }
+    const auto first = std::find_if_not(text.begin(), text.end(), IsBlank);
+    const auto last = std::find_if_not(text.rbegin(), std::make_reverse_iterator(first), IsBlank).base();
+    std::u16string trimmed(first, last);
+    ReplaceAll(trimmed, u"\r", u"{$0D}");
+    ReplaceAll(trimmed, u"\n", u"{$0A}");
+    ReplaceAll(trimmed, u"\t", u"{$09}");
+    return trimmed;
+}
+
+void TPLUCodecs::ImportZero(const std::u16string&, uint8_t* lpData, int32_t nSize, uint32_t)
+{
+    if (nSize > 0) std::memset(lpData, 0, static_cast<size_t>(nSize));
+}
+
+TSDKImportFun PLUImportFun(TPLUCodec Codec)
+{
+    switch (Codec) {
+    case TPLUCodec::BIN: return &TMySysData::SetBIN;
+    case TPLUCodec::BCD: return &TMySysData::SetBCD;
+    case TPLUCodec::ASC: return &TMySysData::SetASC;
+    case TPLUCodec::Price: return &TPLUCodecs::ImportPrice;
+    case TPLUCodec::DateTime: return &TPLUCodecs::ImportDateTime;
+    case TPLUCodec::TaxRate: return &TPLUCodecs::ImportTaxRate;
+    case TPLUCodec::PLUNumber: return &TPLUCodecs::ImportPLUNumber;
+    case TPLUCodec::Name:
+    case TPLUCodec::NameExpand: return &TPLUCodecs::ImportName;
+    case TPLUCodec::Zero: return &TPLUCodecs::ImportZero;
+    case TPLUCodec::None: break;
+    }
+    return nullptr;
+}
+
+TSDKExportFun PLUExportFun(TPLUCodec Codec)
+{
+    switch (Codec) {
+    case TPLUCodec::BIN: return &TMySysData::GetBIN;
+    case TPLUCodec::BCD: return &TMySysData::GetBCD;
+    case TPLUCodec::ASC: return &TMySysData::GetASC;
+    case TPLUCodec::Price: return &TPLUCodecs::ExportPrice;
+    case TPLUCodec::DateTime: return &TPLUCodecs::ExportDateTime;
+    case TPLUCodec::TaxRate: return &TPLUCodecs::ExportTaxRate;
+    case TPLUCodec::Name:
+    case TPLUCodec::NameExpand: return &TPLUCodecs::ExportName;
+    case TPLUCodec::PLUNumber:
+    case TPLUCodec::Zero:
+    case TPLUCodec::None: break;
+    }
+    return nullptr;
+}
+
+}  // namespace scalink
