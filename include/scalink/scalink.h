@@ -306,6 +306,59 @@ SDK_API int32_t SDK_CALL SDK_GetNetworkSectionDevicesInfo(uint32_t Addr, TSDKDev
                                                           int32_t Count);
 
 /* ---------------------------------------------------------------------------------------------
+ * Tasks. A task is one job against one scale (download, upload or delete of one data type), run on
+ * a thread of its own; progress and errors arrive only through OnProgress (may be null), which is
+ * called on the task's thread (code 264 on the calling thread, before the export returns).
+ *
+ * Addr: IPv4 address, first octet in the most significant byte. ProcType: a TSDKProcType value in
+ * the low byte. FileName: the import file (ptDown) or export file (ptUp); it may end in
+ * "?<code page>" (e.g. "plu.txt?936"), a byte-order mark in an import file taking precedence. A
+ * null FileName reads as empty. Data type 18 is taken as 0.
+ *
+ * The ExecTask and ExecPort functions block while the scale is identified: up to
+ * GetDeviceTryCount x GetDeviceTimeOut milliseconds when it is silent, plus up to 500 ms for an
+ * echo request. They return the task's handle, or SDK_NO_TASK (-1) when no scale answered (the
+ * callback then got (264, 0, 0)). A handle is valid only while its task runs. Any thread.
+ * ------------------------------------------------------------------------------------------- */
+
+/* FileName in UTF-16. The task talks to the port from which the scale answered on port 7001. */
+SDK_API SDK_TASK SDK_CALL SDK_ExecTask(uint32_t Addr, int32_t ProcType, int32_t DataType,
+                                       const char16_t *FileName, TSDKOnProgressEvent OnProgress,
+                                       void *UserData);
+/* The same as SDK_ExecTask. */
+SDK_API SDK_TASK SDK_CALL SDK_ExecTaskW(uint32_t Addr, int32_t ProcType, int32_t DataType,
+                                        const char16_t *FileName, TSDKOnProgressEvent OnProgress,
+                                        void *UserData);
+/* FileName in the process locale's character set. */
+SDK_API SDK_TASK SDK_CALL SDK_ExecTaskA(uint32_t Addr, int32_t ProcType, int32_t DataType,
+                                        const char *FileName, TSDKOnProgressEvent OnProgress,
+                                        void *UserData);
+
+/* As SDK_ExecTask, but the scale is asked on Port (low 16 bits). */
+SDK_API SDK_TASK SDK_CALL SDK_ExecPort(uint32_t Addr, int32_t ProcType, int32_t DataType,
+                                       const char16_t *FileName, TSDKOnProgressEvent OnProgress,
+                                       void *UserData, int32_t Port);
+SDK_API SDK_TASK SDK_CALL SDK_ExecPortW(uint32_t Addr, int32_t ProcType, int32_t DataType,
+                                        const char16_t *FileName, TSDKOnProgressEvent OnProgress,
+                                        void *UserData, int32_t Port);
+SDK_API SDK_TASK SDK_CALL SDK_ExecPortA(uint32_t Addr, int32_t ProcType, int32_t DataType,
+                                        const char *FileName, TSDKOnProgressEvent OnProgress,
+                                        void *UserData, int32_t Port);
+
+/* Asks the task (every task when Task is 0) to stop and blocks until it has ended. A stop takes
+ * effect between two exchanges with the scale, so it may wait for one receive time-out. After the
+ * request the task reports no further progress, only error codes. An unknown handle is ignored.
+ * Any thread, but never from the callback of a task it stops. */
+SDK_API void SDK_CALL SDK_StopTask(SDK_TASK Task);
+
+/* Blocks until the task has ended; returns at once for an unknown or ended handle. Any thread,
+ * but never from the task's own callback. */
+SDK_API void SDK_CALL SDK_WaitForTask(SDK_TASK Task);
+
+/* Always 0: task results reach the host only through the callback. Non-blocking. */
+SDK_API int32_t SDK_CALL SDK_GetLastTaskError(void);
+
+/* ---------------------------------------------------------------------------------------------
  * Text for every progress and error code; header-only, not exported.
  * ------------------------------------------------------------------------------------------- */
 static inline const char *SDK_CodeText(uint32_t code)
