@@ -321,18 +321,8 @@ TMyBytes TSDKSttpCustomItem::ImportValuesToRecord(const TMyStrings& Values, int3
                                                   int32_t CodePage) const
 {
     TMyBytes record(static_cast<size_t>(std::max(RecordSize, 0)), 0);
-    const size_t columns = std::min(Values.size(), FImportFieldIndexs.size());
-    for (size_t i = 0; i < columns; ++i) {
-        const int32_t f = FImportFieldIndexs[i];
-        if (f < 0 || static_cast<size_t>(f) >= FFields.size()) continue;
-        const TSDKRAMFieldInfo& field = FFields[static_cast<size_t>(f)];
-        if (!field.ImportFun || field.Offset < 0 || field.Size < 0 ||
-            static_cast<int64_t>(field.Offset) + field.Size > RecordSize) {
-            continue;
-        }
-        field.ImportFun(Values[i], record.data() + field.Offset, field.Size,
-                        static_cast<uint32_t>(CodePage));
-    }
+    ImportRecordFields(Values, FImportFieldIndexs, FFields, record.data(), record.size(),
+                       static_cast<uint32_t>(CodePage));
     return record;
 }
 

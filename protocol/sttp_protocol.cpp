@@ -16,7 +16,10 @@ namespace scalink {
 
 namespace {
 
-TSDKCustomProtocol* CreateSttpTask(const TSDKDeviceRawData& Raw, const TSDKTaskArgs& Args)
+}  // namespace
+
+TSDKCustomProtocol* TSDKSttpProtocol::CreateTask(const TSDKDeviceRawData& Raw,
+                                                 const TSDKTaskArgs& Args)
 {
     if (!Args.InFileName.empty()) {
         return new TSDKSttpProtocol(Raw, Args.Addr, Args.Port, Args.ProcType, Args.DataType,
@@ -25,6 +28,8 @@ TSDKCustomProtocol* CreateSttpTask(const TSDKDeviceRawData& Raw, const TSDKTaskA
     return new TSDKSttpProtocol(Raw, Args.Addr, Args.Port, Args.ProcType, Args.DataType,
                                 Args.FileName, Args.OnProgress, Args.UserData, Args.ALFCode);
 }
+
+namespace {
 
 // The item and the socket client of one run of the loop, freed on every way out.
 struct TLoopResources {
@@ -40,14 +45,6 @@ struct TLoopResources {
 };
 
 }  // namespace
-
-const TSDKProtocolClass& TSDKSttpProtocol::ProtocolClass()
-{
-    static const TSDKProtocolClass cls{&CreateSttpTask, &TSDKSttpProtocol::GetDevicesRawData,
-                                       &TSDKSttpProtocol::GetSingleDeviceInfo,
-                                       &TSDKSttpProtocol::DeviceRawDataToInfo};
-    return cls;
-}
 
 TSDKDevicesRawData TSDKSttpProtocol::GetDevicesRawData(TSDKSocketClientClass& UDPClient)
 {

@@ -19,7 +19,9 @@ public:
     static TSDKDevicesRawData GetSingleDeviceInfo(TSDKSocketClientClass& UDPClient);
     static TSDKDeviceInfo DeviceRawDataToInfo(const TSDKDeviceRawData& DeviceRawData);
 
-    static const TSDKProtocolClass& ProtocolClass();
+    // Creates a task of this class (not started yet); the entry of the protocol-class list.
+    static TSDKCustomProtocol* CreateTask(const TSDKDeviceRawData& DeviceRawData,
+                                          const TSDKTaskArgs& Args);
 
 protected:
     void Execute() override;

@@ -1,15 +1,14 @@
 #include "sdk/custom_protocol.h"
 
 #include "items/sdk_utils.h"
+#include "items/sys_data.h"
 #include "protocol/icmp_echo.h"
 #include "protocol/sttp_discovery.h"
 #include "protocol/sttp_frame.h"
-#include "protocol/sttp_protocol.h"
 #include "sdk/task_list.h"
 #include "support/my_event.h"
 #include "support/stream.h"
 
-#include <charconv>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -34,20 +33,6 @@ bool ExportKeepsCodePage(int32_t DataType)
     case 12292: return true;
     default: return false;
     }
-}
-
-bool ParseDecimal(std::u16string_view Text, int32_t& Value)
-{
-    std::string ascii;
-    for (char16_t c : Text) {
-        if (c > 0x7F) return false;
-        ascii.push_back(static_cast<char>(c));
-    }
-    const char* first = ascii.data();
-    const char* last = ascii.data() + ascii.size();
-    if (first != last && *first == '+') ++first;  // "+936" is a decimal number as well
-    auto [ptr, ec] = std::from_chars(first, last, Value);
-    return ec == std::errc() && ptr == last && first != last;
 }
 
 void CallProgress(TSDKOnProgressEvent OnProgress, uint32_t Code, uint32_t Index, uint32_t Total,
@@ -77,7 +62,7 @@ void SplitFileNameCodePage(const std::u16string& Text, std::u16string& FileName,
     const size_t second = Text.find(u'?', first + 1);
     const size_t length = second == std::u16string::npos ? std::u16string::npos : second - first - 1;
     int32_t value = 0;
-    if (ParseDecimal(std::u16string_view(Text).substr(first + 1, length), value)) {
+    if (TryParseInt32(std::u16string_view(Text).substr(first + 1, length), value)) {
         FileCodePage = value;
     }
 }
@@ -96,15 +81,15 @@ SDK_TASK TSDKCustomProtocol::StartTask(const std::u16string& Addr, uint16_t Port
         }
         if (Args.OnProgress) CallProgress(Args.OnProgress, SDK_ERR_NO_DEVICE, 0, 0, Args.UserData);
     }
-    const TSDKProtocolClass* cls = GetProtocolClass(raw.ProtocolType);
-    if (!cls) return SDK_NO_TASK;
+    const std::optional<TSDKProtocolClass> cls = GetProtocolClass(raw.ProtocolType);
+    if (!cls || !cls->CreateTask) return SDK_NO_TASK;
 
     task_threads::Reap();
     Args.Addr = Addr;
     Args.Port = static_cast<uint16_t>(raw.PeerPort);
     TSDKCustomProtocol* task = nullptr;
     try {
-        task = cls->Create(raw, Args);
+        task = cls->CreateTask(raw, Args);
     } catch (...) {
         return SDK_NO_TASK;
     }
@@ -175,9 +160,12 @@ TSDKDeviceRawData TSDKCustomProtocol::GetDeviceRawData(const std::u16string& Add
     return scalink::GetDeviceRawData(Addr, Port, ProtocolType);
 }
 
-const TSDKProtocolClass* TSDKCustomProtocol::GetProtocolClass(TSDKProtocolType ProtocolType)
+std::optional<TSDKProtocolClass> TSDKCustomProtocol::GetProtocolClass(TSDKProtocolType ProtocolType)
 {
-    return ProtocolType == ptSttp ? &TSDKSttpProtocol::ProtocolClass() : nullptr;
+    for (const TSDKProtocolClass& cls : ProtocolClasses()) {
+        if (cls.ProtocolType == ProtocolType) return cls;
+    }
+    return std::nullopt;
 }
 
 // ---- object ----

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sdk/exec_params.h"
+#include "sdk/library_state.h"
 #include "support/my_lock.h"
 #include "support/my_types.h"
 
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,8 +20,6 @@
 namespace scalink {
 
 class TMyEvent;
-class TSDKCustomProtocol;
-class TSDKSocketClientClass;
 
 // The arguments a task is created with, besides the device's identity answer.
 struct TSDKTaskArgs {
@@ -32,15 +32,6 @@ struct TSDKTaskArgs {
     void* UserData = nullptr;
     int32_t ALFCode = 0;
     std::u16string InFileName;
-};
-
-// What the engine knows of a task class: how to create a task and the class-level discovery
-// operations of its protocol.
-struct TSDKProtocolClass {
-    TSDKCustomProtocol* (*Create)(const TSDKDeviceRawData& DeviceRawData, const TSDKTaskArgs& Args);
-    TSDKDevicesRawData (*GetDevicesRawData)(TSDKSocketClientClass& UDPClient);
-    TSDKDevicesRawData (*GetSingleDeviceInfo)(TSDKSocketClientClass& UDPClient);
-    TSDKDeviceInfo (*DeviceRawDataToInfo)(const TSDKDeviceRawData& DeviceRawData);
 };
 
 class TSDKCustomProtocol {
@@ -72,8 +63,9 @@ public:
 
     static TSDKDeviceRawData GetDeviceRawData(const std::u16string& Addr, uint16_t Port,
                                               TSDKProtocolType ProtocolType);
-    // The task class for a protocol: TSDKSttpProtocol for ptSttp, none otherwise.
-    static const TSDKProtocolClass* GetProtocolClass(TSDKProtocolType ProtocolType);
+    // The task class for a protocol from the protocol-class list: TSDKSttpProtocol for ptSttp,
+    // none otherwise (and none while the library is not initialised).
+    static std::optional<TSDKProtocolClass> GetProtocolClass(TSDKProtocolType ProtocolType);
 
     // ---- object operations ----
 

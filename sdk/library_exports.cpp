@@ -1,5 +1,6 @@
 // The library's own exports: SDK_Initialize and SDK_Finalize.
 #include "sdk/library_state.h"
+#include "sdk/task_list.h"
 
 #include <scalink/scalink.h>
 
@@ -17,6 +18,7 @@ SDK_API SDK_BOOL SDK_CALL SDK_Initialize(int32_t)
 SDK_API void SDK_CALL SDK_Finalize(void)
 {
     try {
+        scalink::StopAllTasksAndThreads();
         scalink::FinalizeLibraryState();
     } catch (...) {
     }

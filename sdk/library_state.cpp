@@ -1,6 +1,7 @@
 #include "sdk/library_state.h"
 
 #include "protocol/sttp_discovery.h"
+#include "protocol/sttp_protocol.h"
 
 #include <atomic>
 #include <memory>
@@ -21,7 +22,7 @@ bool InitializeLibraryState()
     std::lock_guard lock(g_stateLock);
     if (g_protocolClasses) return true;  // a second initialisation changes nothing
     g_protocolClasses = std::make_unique<TSDKProtocolClassList>(
-        TSDKProtocolClassList{{ptSttp, &GetDevicesRawData, &GetSingleDeviceInfo}});
+        TSDKProtocolClassList{{ptSttp, &GetDevicesRawData, &GetSingleDeviceInfo, &TSDKSttpProtocol::CreateTask}});
     return true;
 }
 

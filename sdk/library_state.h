@@ -10,10 +10,15 @@
 namespace scalink {
 
 // One protocol the library speaks, with its class-level discovery operations.
+class TSDKCustomProtocol;
+struct TSDKTaskArgs;
+
 struct TSDKProtocolClass {
     TSDKProtocolType ProtocolType;
     TSDKDevicesRawData (*GetDevicesRawData)(TSDKSocketClientClass& client);
     TSDKDevicesRawData (*GetSingleDeviceInfo)(TSDKSocketClientClass& client);
+    // Creates a task of this class (its thread not started yet).
+    TSDKCustomProtocol* (*CreateTask)(const TSDKDeviceRawData& DeviceRawData, const TSDKTaskArgs& Args);
 };
 using TSDKProtocolClassList = std::vector<TSDKProtocolClass>;
 

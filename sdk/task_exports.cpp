@@ -2,6 +2,7 @@
 // thrown across the C boundary.
 #include "items/code_page.h"
 #include "sdk/custom_protocol.h"
+#include "sdk/library_state.h"
 #include "sdk/task_list.h"
 #include "support/ip_address.h"
 
@@ -14,9 +15,6 @@ namespace scalink {
 namespace {
 
 constexpr uint16_t kDefaultSttpPort = 7001;
-
-// Set to 0 at load; no operation changes it.
-int32_t gLastTaskError = 0;
 
 std::u16string WideArg(const char16_t* Text) { return Text ? std::u16string(Text) : std::u16string(); }
 
@@ -117,6 +115,6 @@ SDK_API void SDK_CALL SDK_WaitForTask(SDK_TASK Task)
     }
 }
 
-SDK_API int32_t SDK_CALL SDK_GetLastTaskError(void) { return gLastTaskError; }
+SDK_API int32_t SDK_CALL SDK_GetLastTaskError(void) { return LastTaskError(); }
 
 }  // extern "C"
