@@ -154,16 +154,20 @@ int32_t TSDKSttpCustomItem::Support_LFCode_Count() const
 {
     if (!FSttpProtocol) return 8;
     const TSDKSttpDeviceInfo& info = DeviceInfo();
+    return LFCodeCountFor(info.ABoardType, static_cast<uint16_t>(info.AVersion[0] << 8 | info.AVersion[1]));
+}
+
+int32_t TSDKSttpCustomItem::LFCodeCountFor(uint8_t BoardType, uint16_t Version)
+{
     int threshold;
-    switch (info.ABoardType) {
+    switch (BoardType) {
     case 1:
     case 2: threshold = 0x1500; break;
     case 101:
     case 102: threshold = 0x2100; break;
     default: return -1;
     }
-    const int version = info.AVersion[0] << 8 | info.AVersion[1];
-    return version < threshold ? 6 : 8;
+    return Version < threshold ? 6 : 8;
 }
 
 void TSDKSttpCustomItem::ConvertStreamEncoding(TStream& SourceStream, TMemoryStream& DestStream,

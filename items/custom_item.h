@@ -81,6 +81,8 @@ public:
     // 6 or 8 digits of PLU number, from the device's board type and version; 8 without a task;
     // -1 for an unknown board type.
     int32_t Support_LFCode_Count() const;
+    // The same rule for a board type and a version.
+    static int32_t LFCodeCountFor(uint8_t BoardType, uint16_t Version);
 
     // Re-encodes SourceStream, from its start, block by block of BufferSize bytes (a character cut
     // by a block boundary is converted as two broken pieces) and appends the bytes to DestStream,
