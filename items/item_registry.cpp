@@ -7,6 +7,8 @@
 // The blank lines between entries keep enabling neighbouring entries from conflicting in merges.
 #include "items/item_factory.h"
 
+#include "items/commodity/plu_item.h"
+
 namespace scalink {
 
 namespace {
@@ -16,7 +18,7 @@ const TSDKItemRegistration kItemClasses[] = {
     // Placeholder so that the table is never empty; code -1 is no data type.
     {-1, TSDKSttpCustomItemClass{}},
 
-    // {0, ItemClassOf<TSDKSttpPLUItem>()},
+    {0, ItemClassOf<TSDKSttpPLUItem>()},
 
     // {1, ItemClassOf<TSDKSttpDepartmentItem>()},
 

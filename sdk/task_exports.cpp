@@ -1,7 +1,7 @@
 // The task exports. Each converts its arguments and hands over to the task engine; nothing is
 // thrown across the C boundary.
-#include "items/code_page.h"
 #include "sdk/custom_protocol.h"
+#include "sdk/export_args.h"
 #include "sdk/library_state.h"
 #include "sdk/task_list.h"
 #include "support/ip_address.h"
@@ -15,15 +15,6 @@ namespace scalink {
 namespace {
 
 constexpr uint16_t kDefaultSttpPort = 7001;
-
-std::u16string WideArg(const char16_t* Text) { return Text ? std::u16string(Text) : std::u16string(); }
-
-// 8-bit text in the process locale's character set.
-std::u16string AnsiArg(const char* Text)
-{
-    if (!Text) return {};
-    return DecodeText(reinterpret_cast<const uint8_t*>(Text), std::strlen(Text), 0);
-}
 
 SDK_TASK RunExecTask(uint32_t Addr, uint16_t Port, int32_t ProcType, int32_t DataType,
                      const std::u16string& FileName, TSDKOnProgressEvent OnProgress, void* UserData)

@@ -359,6 +359,25 @@ SDK_API void SDK_CALL SDK_WaitForTask(SDK_TASK Task);
 SDK_API int32_t SDK_CALL SDK_GetLastTaskError(void);
 
 /* ---------------------------------------------------------------------------------------------
+ * Data caches: the bytes a download would send, made from an import file without a scale and
+ * written to OutFileName (its missing folders are created, an existing file is replaced). Blocks
+ * the caller while it works; any thread.
+ *
+ * DataType 0 (PLU): InFileName is a UTF-8 PLU import file; the result is one 528-byte 0xD520 packet
+ * per row (8-digit PLU numbers, text in code page 936, device number 0). Other data types have no
+ * data cache yet and return 0.
+ *
+ * Returns 1 on success, 0 otherwise (no data cache for DataType, unreadable input, unwritable
+ * output).
+ * ------------------------------------------------------------------------------------------- */
+
+/* File names in the process locale's character set. */
+SDK_API int32_t SDK_CALL SDK_GetDataCache(const char *InFileName, const char *OutFileName, int32_t DataType);
+/* File names in UTF-16. */
+SDK_API int32_t SDK_CALL SDK_GetDataCacheW(const char16_t *InFileName, const char16_t *OutFileName,
+                                           int32_t DataType);
+
+/* ---------------------------------------------------------------------------------------------
  * Text for every progress and error code; header-only, not exported.
  * ------------------------------------------------------------------------------------------- */
 static inline const char *SDK_CodeText(uint32_t code)

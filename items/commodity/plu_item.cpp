@@ -1,0 +1,235 @@
+#include "items/commodity/plu_item.h"
+
+#include "items/code_page.h"
+#include "protocol/sttp_frame.h"
+#include "support/stream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace scalink {
+namespace {
+
+constexpr size_t kName1Field = 3;
+const TMyBytes kUploadRequestData = {0x00, 0x01};
+
+// 10^AUnitPriceDot. A scale claiming more decimals than a 32-bit multiple can carry is held to 9,
+// already beyond what the 12 BCD digits of a price can show.
+int32_t PriceMultiple(uint8_t unitPriceDot)
+{
+    int32_t multiple = 1;
+    for (int i = 0; i < std::min<int>(unitPriceDot, 9); ++i) multiple *= 10;
+    return multiple;
+}
+
+bool IsSkippedOnExport(const std::u16string& name)
+{
+    return name == u"%Nil%" || name == u"Reserve" || name == u"NameExpand";
+}
+
+}  // namespace
+
+TSDKSttpPLUItem::TSDKSttpPLUItem(TSDKSttpProtocol* SttpProtocol) : TSDKSttpCustomItem(SttpProtocol)
+{
+    InitFields();
+    if (!HasTask()) return;
+    AParams = ExecParams();
+    switch (AParams.ProcType) {
+    case ptDown:
+        FUnitPriceMultiple = PriceMultiple(DeviceInfo().AUnitPriceDot);
+        // Without a layout nothing will be sent: leave the scale's clock alone as well.
+        if (FLayout == TPLULayout::None) break;
+        SynchronizeTime();
+        IndexImportLines();
+        break;
+    case ptUp:
+        FUnitPriceMultiple = PriceMultiple(DeviceInfo().AUnitPriceDot);
+        if (FLayout == TPLULayout::None) break;
+        WriteExportHeader();
+        FTotal = UPDataCountAt(GetUPDataCount(), 0);
+        break;
+    case ptDel: FTotal = 1; break;
+    default: break;
+    }
+    CapTotal();
+}
+
+TSDKSttpPLUItem::TSDKSttpPLUItem(const std::u16string& AFileName) : TSDKSttpCustomItem(AFileName)
+{
+    InitFields();
+    FileStream = std::make_unique<TMemoryStream>();
+    FileStream->LoadFromFile(std::filesystem::path(AFileName));
+    // The UTF-8 line index always steps over a byte-order mark; give a file without one its mark so
+    // that the header's first three bytes are not taken for it.
+    TMyBytes& bytes = FileStream->Bytes();
+    if (!(bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)) {
+        bytes.insert(bytes.begin(), {0xEF, 0xBB, 0xBF});
+    }
+    AParams.FileCodePage = kCodePageUTF8;
+    AParams.ProcType = ptStream;
+    AParams.InFileName = AFileName;
+    AParams.FileStream = FileStream.get();
+    IndexImportLines(FileStream.get(), kCodePageUTF8);
+    CapTotal();
+}
+
+TSDKSttpPLUItem::~TSDKSttpPLUItem() = default;
+
+void TSDKSttpPLUItem::InitFields()
+{
+    TSDKSttpCustomItem::InitFields();
+    FLayout = PLULayoutFromLFCodeCount(Support_LFCode_Count());
+    if (FLayout == TPLULayout::None) {
+        FFields.assign(kPLUFieldCount, TSDKRAMFieldInfo{});
+        return;
+    }
+    FFields.reserve(kPLUFieldCount);
+    for (const TPLUFieldSpec& spec : kPLUFields) {
+        FFields.push_back(SetFieldInfo(spec.ImportName, PLUImportFun(spec.Import(FLayout)),
+                                       PLUExportFun(spec.Export(FLayout)), spec.Offset(FLayout),
+                                       spec.Size(FLayout)));
+    }
+}
+
+void TSDKSttpPLUItem::CapTotal()
+{
+    if (FTotal > kPLUMaxPerTask - 1) FTotal = kPLUMaxPerTask;
+}
+
+TPLUCodecContext TSDKSttpPLUItem::CodecContext()
+{
+    TPLUCodecContext context;
+    context.UnitPriceMultiple = FUnitPriceMultiple;
+    context.Flag = &FFlag;
+    return context;
+}
+
+bool TSDKSttpPLUItem::RefuseWithoutLayout()
+{
+    if (FLayout != TPLULayout::None) return false;
+    DoProgress(SDK_ERR_NO_RECORD_LAYOUT, 0, static_cast<uint32_t>(FTotal));
+    return true;
+}
+
+TSDKSttpSendResult TSDKSttpPLUItem::EncodeRow(int32_t Index, TMyBytes& Data, TStream* Stream,
+                                              int32_t FileCodePage, int32_t RecordCodePage, bool SpillName1)
+{
+    const TMyStrings values = ReadImportValues(Stream, FileCodePage, Index);
+    if (values.size() != FImportFieldIndexs.size()) return srExit;
+
+    TMyBytes record(kPLURecordSize, 0);
+    FFlag = srNone;
+    const TPLUCodecContext context = CodecContext();
+    TPLUCodecScope scope(context);
+    const auto codePage = static_cast<uint32_t>(RecordCodePage);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int32_t f = FImportFieldIndexs[i];
+        if (f < 0) continue;
+        const TSDKRAMFieldInfo& field = FFields[static_cast<size_t>(f)];
+        if (!field.ImportFun) continue;
+        field.ImportFun(values[i], record.data() + field.Offset, field.Size, codePage);
+        if (FFlag == srNext) return srNext;
+        if (SpillName1 && static_cast<size_t>(f) == kName1Field) {
+            field.ImportFun(values[i], record.data() + kPLUNameExpandOffset8, kPLUNameExpandSize, codePage);
+        }
+    }
+    Data = Package(kCmdPLUDown, static_cast<uint16_t>(Index), record);
+    return srContinue;
+}
+
+TSDKSttpSendResult TSDKSttpPLUItem::Down_GetSendData(int32_t Index, TMyBytes& Data)
+{
+    if (RefuseWithoutLayout()) return srExit;
+    if (Index >= FTotal) {
+        DoProgress(SDK_OK, static_cast<uint32_t>(Index), static_cast<uint32_t>(FTotal));
+        return srExit;
+    }
+    const TSDKSttpSendResult result = EncodeRow(Index, Data, AParams.FileStream, AParams.FileCodePage,
+                                                DeviceCodePage(), FLayout == TPLULayout::Digits8);
+    if (result == srExit) {
+        DoProgress(SDK_ERR_FIELD_COUNT, static_cast<uint32_t>(Index) + 1, static_cast<uint32_t>(FTotal));
+    }
+    return result;
+}
+
+TSDKSttpRecvCheck TSDKSttpPLUItem::Down_SetRecvData(int32_t Index, const TMyBytes& Data)
+{
+    return ConfirmAnswer(Index, Data, kCmdSuccess);
+}
+
+TSDKSttpSendResult TSDKSttpPLUItem::Up_GetSendData(int32_t Index, TMyBytes& Data)
+{
+    if (RefuseWithoutLayout()) return srExit;
+    return UploadStep(Index, Data, kCmdPLUUp, kUploadRequestData);
+}
+
+TSDKSttpRecvCheck TSDKSttpPLUItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
+{
+    return ConfirmAnswer(Index, Data, kCmdPLUUp, kPLURecordSize, [this](const TMyBytes& Payload) {
+        AppendExportLine(PLURecordToExportLine(Payload.data(), DeviceCodePage()));
+    });
+}
+
+TSDKSttpSendResult TSDKSttpPLUItem::Del_GetSendData(int32_t Index, TMyBytes& Data)
+{
+    Data = Package(kCmdPLUDelete, static_cast<uint16_t>(Index));
+    return srContinue;
+}
+
+TSDKSttpRecvCheck TSDKSttpPLUItem::Del_SetRecvData(int32_t Index, const TMyBytes& Data)
+{
+    switch (JudgeAnswer(Index, Data, kCmdSuccess)) {
+    case TSDKAnswerJudgement::ajConfirmed:
+        DoProgress(SDK_PROGRESS, static_cast<uint32_t>(Index) + 1, static_cast<uint32_t>(FTotal));
+        DoProgress(SDK_OK, static_cast<uint32_t>(Index) + 1, static_cast<uint32_t>(FTotal));
+        FParamCount = 0;
+        return rcStop;
+    case TSDKAnswerJudgement::ajRetry: return rcRetry;
+    case TSDKAnswerJudgement::ajStop: break;
+    }
+    return rcStop;
+}
+
+TSDKSttpSendResult TSDKSttpPLUItem::Stream_GetSendData(int32_t Index, TMyBytes& Data)
+{
+    if (Index >= FTotal || !AParams.FileStream) return srExit;
+    // Only a NameExpand column fills NameExpand here: Name1 does not spill.
+    return EncodeRow(Index, Data, AParams.FileStream, kCodePageUTF8, DeviceCodePage(), false);
+}
+
+TSDKSttpRecvCheck TSDKSttpPLUItem::Stream_SetRecvData(int32_t, const TMyBytes&) { return rcContinue; }
+
+std::u16string TSDKSttpPLUItem::PLURecordToExportLine(const uint8_t* Record, int32_t CodePage) const
+{
+    TPLUCodecContext context;
+    context.UnitPriceMultiple = FUnitPriceMultiple;
+    TPLUCodecScope scope(context);
+    const auto codePage = static_cast<uint32_t>(CodePage);
+    std::u16string line;
+    bool first = true;
+    for (size_t i = 0; i < FFields.size(); ++i) {
+        const TSDKRAMFieldInfo& field = FFields[i];
+        if (!field.ExportFun || IsSkippedOnExport(field.ImportName)) continue;
+        std::u16string value;
+        if (i == kName1Field) {
+            // The name continues in NameExpand on the 8-digit layout; decoding both together keeps
+            // a character cut at byte 40 whole.
+            uint8_t name[kPLUNameSize + kPLUNameExpandSize] = {};
+            std::memcpy(name, Record + field.Offset, kPLUNameSize);
+            if (FLayout == TPLULayout::Digits8) {
+                std::memcpy(name + kPLUNameSize, Record + kPLUNameExpandOffset8, kPLUNameExpandSize);
+            }
+            value = field.ExportFun(name, sizeof name, codePage);
+        } else {
+            value = field.ExportFun(Record + field.Offset, field.Size, codePage);
+        }
+        std::erase(value, u'\t');
+        if (!first) line.push_back(u'\t');
+        first = false;
+        line += value;
+    }
+    return line;
+}
+
+}  // namespace scalink

@@ -1,0 +1,66 @@
+// The PLU item (data type 0): commodity records between a tab-separated text file and the scale,
+// one 512-byte record per Sttp packet, in all four actions.
+#pragma once
+
+#include "items/commodity/plu_codecs.h"
+#include "items/commodity/plu_layout.h"
+#include "items/custom_item.h"
+#include "sdk/exec_params.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace scalink {
+
+class TMemoryStream;
+
+inline constexpr uint16_t kCmdPLUDown = 0xD520;
+inline constexpr uint16_t kCmdPLUUp = 0x6520;
+inline constexpr uint16_t kCmdPLUDelete = 0xD521;
+// One task transfers at most this many PLUs; further rows or records are left alone.
+inline constexpr int32_t kPLUMaxPerTask = 20000;
+
+class TSDKSttpPLUItem : public TSDKSttpCustomItem {
+public:
+    explicit TSDKSttpPLUItem(TSDKSttpProtocol* SttpProtocol);
+    // Stream mode over a UTF-8 import file; raises EStreamError when the file cannot be read.
+    explicit TSDKSttpPLUItem(const std::u16string& AFileName);
+    ~TSDKSttpPLUItem() override;
+
+    TSDKSttpSendResult Down_GetSendData(int32_t Index, TMyBytes& Data) override;
+    TSDKSttpRecvCheck Down_SetRecvData(int32_t Index, const TMyBytes& Data) override;
+    TSDKSttpSendResult Up_GetSendData(int32_t Index, TMyBytes& Data) override;
+    TSDKSttpRecvCheck Up_SetRecvData(int32_t Index, const TMyBytes& Data) override;
+    TSDKSttpSendResult Del_GetSendData(int32_t Index, TMyBytes& Data) override;
+    TSDKSttpRecvCheck Del_SetRecvData(int32_t Index, const TMyBytes& Data) override;
+    void InitFields() override;
+    TSDKSttpSendResult Stream_GetSendData(int32_t Index, TMyBytes& Data) override;
+    TSDKSttpRecvCheck Stream_SetRecvData(int32_t Index, const TMyBytes& Data) override;
+
+    // The export line of one 512-byte record: the 48 export columns, Name1 read from its 40 bytes
+    // followed (8-digit layout) by the 60 of NameExpand.
+    std::u16string PLURecordToExportLine(const uint8_t* Record, int32_t CodePage) const;
+
+    TPLULayout Layout() const { return FLayout; }
+
+    int32_t FUnitPriceMultiple = 100;
+    TSDKSttpSendResult FFlag = srNone;
+    TSKDExecParams AParams;
+    // The import file of stream mode, owned here (AParams.FileStream points to it).
+    std::unique_ptr<TMemoryStream> FileStream;
+
+private:
+    // Encodes data row Index of Stream into a 0xD520 packet (srContinue), or reports why not:
+    // srExit for a row whose value count differs from the header's, srNext for a rejected row.
+    TSDKSttpSendResult EncodeRow(int32_t Index, TMyBytes& Data, TStream* Stream, int32_t FileCodePage,
+                                 int32_t RecordCodePage, bool SpillName1);
+    // The first step of a download or upload on a scale whose board type selects no layout.
+    bool RefuseWithoutLayout();
+    void CapTotal();
+    TPLUCodecContext CodecContext();
+
+    TPLULayout FLayout = TPLULayout::Digits8;
+};
+
+}  // namespace scalink
