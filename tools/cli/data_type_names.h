@@ -1,0 +1,65 @@
+// Data types by name for the command line: "department" or "1" both name data type 1.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace scalink::cli {
+
+struct DataTypeName {
+    std::string_view name;
+    int32_t code;
+};
+
+// Names accepted by push, pull and delete (letter case ignored). Add a line per data type built.
+inline constexpr DataTypeName kDataTypeNames[] = {
+    {"plu", 0},       {"department", 1}, {"unit", 2},      {"hotkey", 3},    {"custombarcode", 4},
+    {"note1", 5},     {"note2", 6},      {"note3", 7},     {"note4", 8},     {"operator", 14},
+    {"yh", 26},       {"currency", 42},  {"nutrition", 47}, {"supplier", 48}, {"hotkeyfile", 0x3005},
+};
+
+// A name from the table, a decimal number or a 0x-prefixed hexadecimal number (0 .. 2^31-1).
+inline std::optional<int32_t> ParseDataType(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    for (const DataTypeName& entry : kDataTypeNames) {
+        if (entry.name == lower) return entry.code;
+    }
+    int base = 10;
+    std::string_view digits = lower;
+    if (digits.size() > 2 && digits.substr(0, 2) == "0x") {
+        base = 16;
+        digits.remove_prefix(2);
+    }
+    if (digits.empty() || digits.size() > 10) return std::nullopt;
+    int64_t value = 0;
+    for (char c : digits) {
+        int digit;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (base == 16 && c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else {
+            return std::nullopt;
+        }
+        value = value * base + digit;
+    }
+    if (value > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+// The table's name for a code, or the code as a number.
+inline std::string DataTypeText(int32_t code)
+{
+    for (const DataTypeName& entry : kDataTypeNames) {
+        if (entry.code == code) return std::string(entry.name);
+    }
+    return std::to_string(code);
+}
+
+}  // namespace scalink::cli
