@@ -1,0 +1,76 @@
+#include "items/commodity/table_steps.h"
+
+#include "items/sdk_utils.h"
+#include "protocol/sttp_frame.h"
+
+#include <algorithm>
+
+namespace scalink {
+
+TMyStringsDynArray ReadImportRows(const TSDKSttpCustomItem& Item)
+{
+    const TSKDExecParams& params = Item.ExecParams();
+    return TSDKUtils::GetImportStringsDynArray(params.FileStream, params.FileCodePage);
+}
+
+TMyBytesDynArray BuildSlotPayloads(const TMyStringsDynArray& Rows, const TSDKRAMFieldDynArray& Fields,
+                                   uint32_t CodePage, const SlotPacking& Packing)
+{
+    if (Rows.empty()) return {};
+    const TMyStringsDynArray slots =
+        TSDKUtils::FullStringDataItems(Rows, Packing.OrderField, Packing.Start, Packing.Count);
+    const TMyBytesDynArray records =
+        TSDKUtils::GenerateDataDynArray(slots, Fields, static_cast<int32_t>(Fields.size()), CodePage);
+    return TSDKUtils::TrimPackage(records, Packing.PackageLen, Packing.SingleDataLen, Packing.MaxCount);
+}
+
+int32_t AnswerDataLength(const TMyBytes& Answer)
+{
+    const TSttpHeadInfo head = TSttpProtocol::GetHeadInfo(Answer);
+    const int64_t arrived = Answer.size() > 16 ? static_cast<int64_t>(Answer.size()) - 16 : 0;
+    return static_cast<int32_t>(std::min<int64_t>(head.DataLen, arrived));
+}
+
+void ForEachAnswerRecord(const TMyBytes& Answer, int32_t RecordSize,
+                         const std::function<bool(const TMyBytes& Payload, int32_t Offset)>& Visit)
+{
+    if (RecordSize <= 0) return;
+    const int32_t length = AnswerDataLength(Answer);
+    const TMyBytes payload = TSttpProtocol::GetData(Answer);
+    for (int32_t offset = 0; offset < length; offset += RecordSize) {
+        if (!Visit(payload, offset)) return;
+    }
+}
+
+TSDKSttpRecvCheck ConfirmDeleteAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer)
+{
+    const auto index = static_cast<uint32_t>(Index) + 1;
+    const auto total = static_cast<uint32_t>(Item.FTotal);
+    switch (Item.JudgeAnswer(Index, Answer, kCmdSuccess)) {
+    case TSDKAnswerJudgement::ajConfirmed:
+        Item.DoProgress(SDK_PROGRESS, index, total);
+        Item.DoProgress(SDK_OK, index, total);
+        Item.FParamCount = 0;
+        return rcStop;
+    case TSDKAnswerJudgement::ajRetry: return rcRetry;
+    default: return rcStop;
+    }
+}
+
+TSDKRAMFieldInfo BinField(const char16_t* Name, int32_t Offset, int32_t Size)
+{
+    return SetFieldInfo(Name, &TMySysData::SetBIN, &TMySysData::GetBIN, Offset, Size);
+}
+
+TSDKRAMFieldInfo AscField(const char16_t* Name, int32_t Offset, int32_t Size)
+{
+    return SetFieldInfo(Name, &TMySysData::SetASC, &TMySysData::GetASC, Offset, Size);
+}
+
+std::u16string IntText(int64_t Value)
+{
+    const std::string text = std::to_string(Value);
+    return std::u16string(text.begin(), text.end());
+}
+
+}  // namespace scalink

@@ -1,0 +1,54 @@
+// Steps that several commodity table items share: reading the import file as rows, packing slot
+// records, walking the records of an upload answer, and the delete answer rule.
+#pragma once
+
+#include "items/custom_item.h"
+#include "items/sys_data.h"
+#include "support/my_types.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace scalink {
+
+// How a slot table places and packs its rows.
+struct SlotPacking {
+    const char16_t* OrderField;  // column that picks the slot
+    int32_t Start;               // value of the first slot
+    int32_t Count;               // number of slots
+    int32_t PackageLen;          // payload bytes of one packet
+    int32_t SingleDataLen;       // bytes of one slot
+    int32_t MaxCount;            // records taken (0: all)
+};
+
+// The task's import file as rows (row 0 is the header); empty when the file is missing or holds no
+// line at all.
+TMyStringsDynArray ReadImportRows(const TSDKSttpCustomItem& Item);
+
+// Rows placed into slots, encoded and packed into packet payloads. No rows: no payloads (there is not
+// even a header that would say which columns the slots have).
+TMyBytesDynArray BuildSlotPayloads(const TMyStringsDynArray& Rows, const TSDKRAMFieldDynArray& Fields,
+                                   uint32_t CodePage, const SlotPacking& Packing);
+
+// Data bytes of an answer that may be used: the header's data length, but never more than arrived.
+int32_t AnswerDataLength(const TMyBytes& Answer);
+
+// Calls Visit(payload, offset) for each record of RecordSize bytes in the answer's data, while the
+// offset is below AnswerDataLength. A trailing piece shorter than a record is visited too; readers
+// treat its missing bytes as zero. Visit returns false to stop early.
+void ForEachAnswerRecord(const TMyBytes& Answer, int32_t RecordSize,
+                         const std::function<bool(const TMyBytes& Payload, int32_t Offset)>& Visit);
+
+// The answer to a delete request: the success command with Param = Index reports (1, Index + 1,
+// FTotal) and (0, Index + 1, FTotal); another Param follows the retry rule; anything else is
+// judged by DoCommonProgress. Every outcome but rcRetry ends the task.
+TSDKSttpRecvCheck ConfirmDeleteAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer);
+
+// Field descriptors with the BIN or ASC codec in both directions.
+TSDKRAMFieldInfo BinField(const char16_t* Name, int32_t Offset, int32_t Size);
+TSDKRAMFieldInfo AscField(const char16_t* Name, int32_t Offset, int32_t Size);
+
+// Decimal text of a number.
+std::u16string IntText(int64_t Value);
+
+}  // namespace scalink
