@@ -7,7 +7,17 @@
 // The blank lines between entries keep enabling neighbouring entries from conflicting in merges.
 #include "items/item_factory.h"
 
+#include "items/commodity/currency_item.h"
+#include "items/commodity/custom_barcode_item.h"
+#include "items/commodity/del_hotkey.h"
+#include "items/commodity/department_item.h"
+#include "items/commodity/hotkey_item.h"
+#include "items/commodity/notes_item.h"
+#include "items/commodity/nutrition_item.h"
+#include "items/commodity/operator_item.h"
 #include "items/commodity/plu_item.h"
+#include "items/commodity/supplier_item.h"
+#include "items/commodity/unit_item.h"
 
 namespace scalink {
 
@@ -20,21 +30,21 @@ const TSDKItemRegistration kItemClasses[] = {
 
     {0, ItemClassOf<TSDKSttpPLUItem>()},
 
-    // {1, ItemClassOf<TSDKSttpDepartmentItem>()},
+    {1, ItemClassOf<TSDKSttpDepartmentItem>()},
 
-    // {2, ItemClassOf<TSDKSttpUnitItem>()},
+    {2, ItemClassOf<TSDKSttpUnitItem>()},
 
-    // {3, ItemClassOf<TSDKSttpHotkeytItem>()},
+    {3, ItemClassOf<TSDKSttpHotkeytItem>()},
 
-    // {4, ItemClassOf<TSDKSttpCustomBarcodeItem>()},
+    {4, ItemClassOf<TSDKSttpCustomBarcodeItem>()},
 
-    // {5, ItemClassOf<TSDKSttpNotesItem>()},
+    {5, ItemClassOf<TSDKSttpNotesItem>()},
 
-    // {6, ItemClassOf<TSDKSttpNotesItem>()},
+    {6, ItemClassOf<TSDKSttpNotesItem>()},
 
-    // {7, ItemClassOf<TSDKSttpNotesItem>()},
+    {7, ItemClassOf<TSDKSttpNotesItem>()},
 
-    // {8, ItemClassOf<TSDKSttpNotesItem>()},
+    {8, ItemClassOf<TSDKSttpNotesItem>()},
 
     // {11, ItemClassOf<TSDKSttpAdvertisingItem>()},
 
@@ -42,7 +52,7 @@ const TSDKItemRegistration kItemClasses[] = {
 
     // {13, ItemClassOf<TSDKSttpTimeItem>()},
 
-    // {14, ItemClassOf<TSDKSttpOperatorItem>()},
+    {14, ItemClassOf<TSDKSttpOperatorItem>()},
 
     // {15, ItemClassOf<TSDKSttpWifiItem>()},
 
@@ -60,7 +70,7 @@ const TSDKItemRegistration kItemClasses[] = {
 
     // {25, ItemClassOf<TSDKSttpUpLogFileZipItem>()},
 
-    // {26, ItemClassOf<TSDKSttpNotesItem>()},
+    {26, ItemClassOf<TSDKSttpNotesItem>()},
 
     // {27, ItemClassOf<TSDKSttpFileDBItem>()},
 
@@ -92,7 +102,7 @@ const TSDKItemRegistration kItemClasses[] = {
 
     // {41, ItemClassOf<TSDKSttpPLUExtraItem>()},
 
-    // {42, ItemClassOf<TSDKSttpCurrencyItem>()},
+    {42, ItemClassOf<TSDKSttpCurrencyItem>()},
 
     // {43, ItemClassOf<TSDKSttpImgMD5Item>()},
 
@@ -102,9 +112,9 @@ const TSDKItemRegistration kItemClasses[] = {
 
     // {46, ItemClassOf<TSDKSttpCustomText2Item>()},
 
-    // {47, ItemClassOf<TSDKSttpNutritionItem>()},
+    {47, ItemClassOf<TSDKSttpNutritionItem>()},
 
-    // {48, ItemClassOf<TSDKSttpSupplierItem>()},
+    {48, ItemClassOf<TSDKSttpSupplierItem>()},
 
     // {49, ItemClassOf<TSDKSttpConfigItem>()},
 
@@ -146,7 +156,7 @@ const TSDKItemRegistration kItemClasses[] = {
 
     // {12292, ItemClassOf<TSDKSttpTouchScaleHotKeyItem>()},
 
-    // {12293, ItemClassOf<TSDKSttpDelHotkey>()},
+    {12293, ItemClassOf<TSDKSttpDelHotkey>()},
 };
 
 }  // namespace

@@ -80,8 +80,8 @@ TSDKSttpRecvCheck TSDKSttpCurrencyItem::Up_SetRecvData(int32_t Index, const TMyB
     default: return rcStop;
     }
     const int32_t codePage = DeviceCodePage();
-    ForEachAnswerRecord(Data, kCurrencySlotSize, [&](const TMyBytes& payload, int32_t offset) {
-        AppendExportLine(RecordToExportLine(payload, FFields, static_cast<int32_t>(FFields.size()), offset, codePage));
+    ForEachAnswerRecord(Data, kCurrencySlotSize, [&](TMyBytes& record) {
+        AppendExportLine(RecordToExportLine(record, FFields, static_cast<int32_t>(FFields.size()), 0, codePage));
         DoProgress(SDK_PROGRESS, static_cast<uint32_t>(Index) + 1, static_cast<uint32_t>(FTotal));
         return true;
     });

@@ -9,7 +9,6 @@ namespace {
 constexpr uint16_t kCmdOperatorDown = 0xD560;
 constexpr uint16_t kCmdOperatorUp = 0x6560;
 constexpr int32_t kOperatorSlotSize = 64;
-constexpr int32_t kOperatorRecordSize = 74;  // the field table reaches past the 64 bytes a slot carries
 constexpr int32_t kOperatorPackageLen = 1024;
 constexpr int32_t kOperatorsWhenUnnumbered = 16;
 
@@ -105,13 +104,8 @@ TSDKSttpRecvCheck TSDKSttpOperatorItem::Up_SetRecvData(int32_t Index, const TMyB
     }
     const int32_t codePage = DeviceCodePage();
     TSDKSttpRecvCheck verdict = rcContinue;
-    TMyBytes record(kOperatorRecordSize);
-    ForEachAnswerRecord(Data, kOperatorSlotSize, [&](const TMyBytes& payload, int32_t offset) {
+    ForEachAnswerRecord(Data, kOperatorSlotSize, [&](TMyBytes& record) {
         // The stored ID is ignored: operators are numbered in the order they arrive.
-        record.assign(kOperatorRecordSize, 0);
-        for (int32_t k = 0; k < kOperatorSlotSize && offset + k < static_cast<int32_t>(payload.size()); ++k) {
-            record[static_cast<size_t>(k)] = payload[static_cast<size_t>(offset + k)];
-        }
         TMySysData::SetBIN(IntText(int64_t{FUpIndex} + 1), record.data(), 2, 0);
         ++FUpIndex;
         AppendExportLine(RecordToExportLine(record, FFields, static_cast<int32_t>(FFields.size()), 0, codePage));

@@ -77,9 +77,9 @@ TSDKSttpRecvCheck SlotTableItem::Up_SetRecvData(int32_t Index, const TMyBytes& D
     }
     const int32_t codePage = DeviceCodePage();
     TSDKSttpRecvCheck verdict = rcContinue;
-    ForEachAnswerRecord(Data, FLayout.Packing.SingleDataLen, [&](const TMyBytes& payload, int32_t offset) {
+    ForEachAnswerRecord(Data, FLayout.Packing.SingleDataLen, [&](TMyBytes& record) {
         const std::u16string line =
-            RecordToExportLine(payload, FFields, static_cast<int32_t>(FFields.size()), offset, codePage);
+            RecordToExportLine(record, FFields, static_cast<int32_t>(FFields.size()), 0, codePage);
         AppendExportLine(IntText(int64_t{FDataIndex} + FLayout.Packing.Start) + u'\t' + line);
         ++FDataIndex;
         DoProgress(SDK_PROGRESS, static_cast<uint32_t>(FDataIndex), total);

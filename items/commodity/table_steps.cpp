@@ -32,13 +32,18 @@ int32_t AnswerDataLength(const TMyBytes& Answer)
 }
 
 void ForEachAnswerRecord(const TMyBytes& Answer, int32_t RecordSize,
-                         const std::function<bool(const TMyBytes& Payload, int32_t Offset)>& Visit)
+                         const std::function<bool(TMyBytes& Record)>& Visit)
 {
     if (RecordSize <= 0) return;
-    const int32_t length = AnswerDataLength(Answer);
-    const TMyBytes payload = TSttpProtocol::GetData(Answer);
-    for (int32_t offset = 0; offset < length; offset += RecordSize) {
-        if (!Visit(payload, offset)) return;
+    const size_t length = static_cast<size_t>(AnswerDataLength(Answer));
+    const auto data = Answer.begin() + static_cast<ptrdiff_t>(kSttpHeaderSize);
+    const auto size = static_cast<size_t>(RecordSize);
+    TMyBytes record;
+    for (size_t offset = 0; offset < length; offset += size) {
+        record.assign(size, 0);
+        const size_t take = std::min(size, length - offset);
+        std::copy_n(data + static_cast<ptrdiff_t>(offset), take, record.begin());
+        if (!Visit(record)) return;
     }
 }
 

@@ -33,11 +33,11 @@ TMyBytesDynArray BuildSlotPayloads(const TMyStringsDynArray& Rows, const TSDKRAM
 // Data bytes of an answer that may be used: the header's data length, but never more than arrived.
 int32_t AnswerDataLength(const TMyBytes& Answer);
 
-// Calls Visit(payload, offset) for each record of RecordSize bytes in the answer's data, while the
-// offset is below AnswerDataLength. A trailing piece shorter than a record is visited too; readers
-// treat its missing bytes as zero. Visit returns false to stop early.
+// Calls Visit with each record of RecordSize bytes in the answer's data, while the record's offset is
+// below AnswerDataLength. A trailing piece shorter than a record is visited too, its missing bytes
+// zero. Visit returns false to stop early.
 void ForEachAnswerRecord(const TMyBytes& Answer, int32_t RecordSize,
-                         const std::function<bool(const TMyBytes& Payload, int32_t Offset)>& Visit);
+                         const std::function<bool(TMyBytes& Record)>& Visit);
 
 // The answer to a delete request: the success command with Param = Index reports (1, Index + 1,
 // FTotal) and (0, Index + 1, FTotal); another Param follows the retry rule; anything else is

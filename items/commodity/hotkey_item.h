@@ -1,0 +1,51 @@
+// Hotkeys (data type 3): the scale's 210 keys, each calling up a PLU number or carrying a special key
+// code (a negative value). Download, upload, and stream mode for the hotkey data cache.
+#pragma once
+
+#include "items/custom_item.h"
+#include "sdk/exec_params.h"
+
+#include <memory>
+
+namespace scalink {
+
+class TMemoryStream;
+
+inline constexpr int32_t kHotkeyCount = 210;
+inline constexpr uint16_t kCmdHotkeyDown = 0xD522;
+inline constexpr uint16_t kCmdHotkeyUp = 0x6521;
+
+class TSDKSttpHotkeytItem : public TSDKSttpCustomItem {
+public:
+    explicit TSDKSttpHotkeytItem(TSDKSttpProtocol* SttpProtocol);
+    // Stream mode over a UTF-16 little-endian import file; raises EStreamError when it cannot be read.
+    explicit TSDKSttpHotkeytItem(const std::u16string& AFileName);
+    ~TSDKSttpHotkeytItem() override;
+
+    void InitFields() override;
+    TSDKSttpSendResult Down_GetSendData(int32_t Index, TMyBytes& Data) override;
+    TSDKSttpRecvCheck Down_SetRecvData(int32_t Index, const TMyBytes& Data) override;
+    TSDKSttpSendResult Up_GetSendData(int32_t Index, TMyBytes& Data) override;
+    TSDKSttpRecvCheck Up_SetRecvData(int32_t Index, const TMyBytes& Data) override;
+    TSDKSttpSendResult Stream_GetSendData(int32_t Index, TMyBytes& Data) override;
+    TSDKSttpRecvCheck Stream_SetRecvData(int32_t Index, const TMyBytes& Data) override;
+
+    // Builds every download packet from the import file of AParams (device number 0).
+    void GenerateDownDatas(TSDKSttpProtocol* SttpProtocol);
+
+    // The button codec. The field is the whole key record (4 bytes: 6-digit layout, marker byte 3;
+    // 8 bytes: 8-digit layout, marker byte 7), so the layout follows from nSize.
+    static void SetButtonValue(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage);
+    static std::u16string GetButtonValue(const uint8_t* lpData, int32_t nSize, uint32_t CodePage);
+
+    TMyBytesDynArray FImportDatas;  // finished packets
+    TSKDExecParams AParams;
+    int32_t DeviceCodePage = 936;
+    std::unique_ptr<TMemoryStream> FileStream;  // stream mode: the loaded import file
+
+private:
+    bool RefuseWithoutLayout();
+    int32_t FRecordSize = 8;  // 0: the board type has no layout
+};
+
+}  // namespace scalink
