@@ -161,10 +161,16 @@ void TMySysData::SetBCD(const std::u16string& sValue, uint8_t* lpData, int32_t n
     int64_t value = 0;
     if (!TryParseInt64(sValue, value)) value = 0;
     if (value < 0) throw EConvertError("a negative number has no packed-decimal form");
+    SetBCDValue(static_cast<uint64_t>(value), lpData, nSize);
+}
+
+void TMySysData::SetBCDValue(uint64_t Value, uint8_t* lpData, int32_t nSize)
+{
+    if (lpData == nullptr || nSize <= 0) return;
     // At least 2 * nSize digits, zero-padded on the left; longer numbers keep their leading digits.
     char digits[20];
     int count = 0;
-    for (uint64_t v = static_cast<uint64_t>(value); v != 0 || count == 0; v /= 10)
+    for (uint64_t v = Value; v != 0 || count == 0; v /= 10)
         digits[count++] = char('0' + v % 10);
     const int64_t width = std::max<int64_t>(count, int64_t{2} * nSize);
     auto digitAt = [&](int64_t pos) -> uint8_t {  // pos counts from the most significant digit

@@ -52,6 +52,8 @@ public:
     // Packed decimal, two digits per byte, most significant first; EConvertError for a negative number.
     static void SetBCD(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage);
     static std::u16string GetBCD(const uint8_t* lpData, int32_t nSize, uint32_t CodePage);
+    // SetBCD's packing of a number already in hand (codecs that compute the number themselves).
+    static void SetBCDValue(uint64_t Value, uint8_t* lpData, int32_t nSize);
     // Big-endian integer of 1, 2, 4 or 8 bytes; other sizes write nothing and read as empty text.
     static void SetBIN(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage);
     static std::u16string GetBIN(const uint8_t* lpData, int32_t nSize, uint32_t CodePage);

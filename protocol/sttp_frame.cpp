@@ -1,5 +1,6 @@
 #include "protocol/sttp_frame.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -24,14 +25,47 @@ uint8_t HeaderChecksum(const uint8_t* p)
 
 }  // namespace
 
+namespace {
+
+// Table-driven CRC, eight bytes per step ("slicing by 8"): Tables[k][b] is the CRC register after
+// the byte b followed by k zero bytes, so the eight lookups of one step can be combined by XOR.
+// Every download packet carries 512 or more data bytes.
+using TCrcTables = std::array<std::array<uint16_t, 256>, 8>;
+
+constexpr TCrcTables MakeCrc16XmodemTables()
+{
+    TCrcTables tables{};
+    for (unsigned value = 0; value < 256; ++value) {
+        uint16_t crc = static_cast<uint16_t>(value << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021) : static_cast<uint16_t>(crc << 1);
+        tables[0][value] = crc;
+    }
+    for (size_t k = 1; k < tables.size(); ++k) {
+        for (unsigned value = 0; value < 256; ++value) {
+            const uint16_t prev = tables[k - 1][value];
+            tables[k][value] = static_cast<uint16_t>((prev << 8) ^ tables[0][prev >> 8]);
+        }
+    }
+    return tables;
+}
+
+constexpr TCrcTables kCrcTables = MakeCrc16XmodemTables();
+
+}  // namespace
+
 uint16_t Crc16Xmodem(const uint8_t* data, size_t len)
 {
     uint16_t crc = 0;
-    for (size_t i = 0; i < len; ++i) {
-        crc ^= static_cast<uint16_t>(data[i] << 8);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021) : static_cast<uint16_t>(crc << 1);
+    size_t i = 0;
+    for (; i + 8 <= len; i += 8) {
+        const uint8_t* p = data + i;
+        crc = static_cast<uint16_t>(kCrcTables[7][p[0] ^ (crc >> 8)] ^ kCrcTables[6][p[1] ^ (crc & 0xFF)] ^
+                                    kCrcTables[5][p[2]] ^ kCrcTables[4][p[3]] ^ kCrcTables[3][p[4]] ^
+                                    kCrcTables[2][p[5]] ^ kCrcTables[1][p[6]] ^ kCrcTables[0][p[7]]);
     }
+    for (; i < len; ++i)
+        crc = static_cast<uint16_t>((crc << 8) ^ kCrcTables[0][((crc >> 8) ^ data[i]) & 0xFF]);
     return crc;
 }
 

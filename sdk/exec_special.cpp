@@ -5,6 +5,7 @@
 
 #include <scalink/scalink.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -45,6 +46,8 @@ TMyBytes TExecSpecial::StreamItemData(TSDKSttpCustomItem& Item)
         const TSDKSttpSendResult verdict = Item.Stream_GetSendData(index, packet);
         if (verdict == srExit) break;
         if (verdict == srNext) continue;
+        // Every unit of the item makes a packet of about the same size: reserve for all of them.
+        if (result.empty()) result.reserve(static_cast<size_t>(std::max(Item.FTotal, 1)) * packet.size());
         result.insert(result.end(), packet.begin(), packet.end());
     }
     return result;

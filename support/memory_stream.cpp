@@ -45,7 +45,14 @@ void TMemoryStream::LoadFromFile(const std::filesystem::path& FileName)
 {
     std::ifstream in(FileName, std::ios::binary);
     if (!in) throw EStreamError("cannot open " + FileName.string());
-    TMyBytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in large blocks: import files run to megabytes.
+    TMyBytes data;
+    std::error_code sizeError;
+    const auto expected = std::filesystem::file_size(FileName, sizeError);
+    if (!sizeError) data.reserve(static_cast<size_t>(expected));
+    uint8_t block[65536];
+    auto* chars = reinterpret_cast<char*>(block);
+    while (in.read(chars, sizeof block) || in.gcount() > 0) data.insert(data.end(), block, block + in.gcount());
     if (in.bad()) throw EStreamError("cannot read " + FileName.string());
     FData = std::move(data);
     FPosition = 0;

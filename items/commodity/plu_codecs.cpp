@@ -11,13 +11,13 @@
 namespace scalink {
 namespace {
 
-const TPLUCodecContext kDefaultContext{};
 thread_local const TPLUCodecContext* tCurrentContext = nullptr;
 
-std::u16string IntegerText(int64_t value)
+// SetBCD's rule for a number computed here: a negative one has no packed-decimal form.
+void PutBCD(int64_t value, uint8_t* lpData, int32_t nSize)
 {
-    const std::string narrow = std::to_string(value);
-    return std::u16string(narrow.begin(), narrow.end());
+    if (value < 0) throw EConvertError("a negative number has no packed-decimal form");
+    TMySysData::SetBCDValue(static_cast<uint64_t>(value), lpData, nSize);
 }
 
 int64_t BCDNumber(const uint8_t* lpData, int32_t nSize)
@@ -45,29 +45,34 @@ TPLUCodecScope::TPLUCodecScope(const TPLUCodecContext& Context) : FPrevious(tCur
 
 TPLUCodecScope::~TPLUCodecScope() { tCurrentContext = FPrevious; }
 
-const TPLUCodecContext& CurrentPLUCodecContext() { return tCurrentContext ? *tCurrentContext : kDefaultContext; }
-
-void TPLUCodecs::ImportPrice(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage)
+const TPLUCodecContext& CurrentPLUCodecContext()
 {
+    static const TPLUCodecContext kDefaultContext{};
+    return tCurrentContext ? *tCurrentContext : kDefaultContext;
+}
+
+void TPLUCodecs::ImportPrice(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t)
+{
+    const TPLUCodecContext& context = CurrentPLUCodecContext();
     int64_t units = 0;
-    if (const auto value = ParseDecimalText(sValue, DefaultDecimalSeparator())) {
-        units = ScaleDecimal(*value, CurrentPLUCodecContext().UnitPriceMultiple, TRounding::HalfEven);
+    if (const auto value = ParseDecimalText(sValue, context.DecimalSeparator)) {
+        units = ScaleDecimal(*value, context.UnitPriceMultiple, TRounding::HalfEven);
     }
-    TMySysData::SetBCD(IntegerText(units), lpData, nSize, CodePage);
+    PutBCD(units, lpData, nSize);
 }
 
 std::u16string TPLUCodecs::ExportPrice(const uint8_t* lpData, int32_t nSize, uint32_t)
 {
-    return FormatScaledDecimal(BCDNumber(lpData, nSize), CurrentPLUCodecContext().UnitPriceMultiple,
-                               DefaultDecimalSeparator());
+    const TPLUCodecContext& context = CurrentPLUCodecContext();
+    return FormatScaledDecimal(BCDNumber(lpData, nSize), context.UnitPriceMultiple, context.DecimalSeparator);
 }
 
-void TPLUCodecs::ImportDateTime(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage)
+void TPLUCodecs::ImportDateTime(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t)
 {
     const TDateTimeParts value = ParseDateTimeText(sValue);
     const int64_t packed = ((((int64_t{value.Year} * 100 + value.Month) * 100 + value.Day) * 100 + value.Hour) * 100) +
                            value.Minute;
-    TMySysData::SetBCD(IntegerText(packed), lpData, nSize, CodePage);
+    PutBCD(packed, lpData, nSize);
 }
 
 std::u16string TPLUCodecs::ExportDateTime(const uint8_t* lpData, int32_t nSize, uint32_t)
@@ -88,7 +93,7 @@ std::u16string TPLUCodecs::ExportDateTime(const uint8_t* lpData, int32_t nSize, 
 void TPLUCodecs::ImportTaxRate(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t)
 {
     int64_t hundredths = 0;
-    if (const auto value = ParseDecimalText(sValue, DefaultDecimalSeparator())) {
+    if (const auto value = ParseDecimalText(sValue, CurrentPLUCodecContext().DecimalSeparator)) {
         hundredths = ScaleDecimal(*value, 100, TRounding::HalfAwayFromZero);
     }
     const auto bits = static_cast<uint16_t>(static_cast<uint64_t>(hundredths) & 0xFFFFu);
@@ -101,26 +106,32 @@ void TPLUCodecs::ImportTaxRate(const std::u16string& sValue, uint8_t* lpData, in
 std::u16string TPLUCodecs::ExportTaxRate(const uint8_t* lpData, int32_t nSize, uint32_t)
 {
     const int64_t hundredths = nSize >= 2 ? (lpData[0] << 8) | lpData[1] : 0;
-    return FormatHundredths(hundredths, DefaultDecimalSeparator());
+    return FormatHundredths(hundredths, CurrentPLUCodecContext().DecimalSeparator);
 }
 
-void TPLUCodecs::ImportPLUNumber(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage)
+void TPLUCodecs::ImportPLUNumber(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t)
 {
     int32_t number = 0;
     if (!TryParseInt32(sValue, number) || number == 0 || number > 999999) {
         if (TSDKSttpSendResult* flag = CurrentPLUCodecContext().Flag) *flag = srNext;
         return;
     }
-    TMySysData::SetBCD(IntegerText(number), lpData, nSize, CodePage);
+    PutBCD(number, lpData, nSize);
 }
 
 void TPLUCodecs::ImportName(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage)
 {
-    std::u16string text = sValue;
-    ReplaceAll(text, u"{$0D}", u"\r");
-    ReplaceAll(text, u"{$0A}", u"\n");
-    ReplaceAll(text, u"{$09}", u"\t");
-    const TMyBytes encoded = EncodeText(text, static_cast<int32_t>(CodePage));
+    thread_local TMyBytes encoded;
+    encoded.clear();
+    if (sValue.find(u"{$") == std::u16string::npos) {
+        EncodeTextAppend(sValue, static_cast<int32_t>(CodePage), encoded);
+    } else {
+        std::u16string text = sValue;
+        ReplaceAll(text, u"{$0D}", u"\r");
+        ReplaceAll(text, u"{$0A}", u"\n");
+        ReplaceAll(text, u"{$09}", u"\t");
+        EncodeTextAppend(text, static_cast<int32_t>(CodePage), encoded);
+    }
     size_t from = 0;
     size_t count = std::min(encoded.size(), static_cast<size_t>(std::max(nSize, 0)));
     if (nSize == kPLUNameExpandSize) {

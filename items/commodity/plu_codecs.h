@@ -5,6 +5,7 @@
 #pragma once
 
 #include "items/commodity/plu_layout.h"
+#include "items/decimal_text.h"
 #include "items/sys_data.h"
 #include "support/my_types.h"
 
@@ -15,6 +16,8 @@ namespace scalink {
 
 struct TPLUCodecContext {
     int32_t UnitPriceMultiple = 100;
+    // Of prices and tax rates, in both directions; the process's when the context was made.
+    char16_t DecimalSeparator = DefaultDecimalSeparator();
     // Set to srNext by an importer that rejects the row; null: rejections are not reported.
     TSDKSttpSendResult* Flag = nullptr;
 };

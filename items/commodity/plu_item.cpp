@@ -1,6 +1,7 @@
 #include "items/commodity/plu_item.h"
 
 #include "items/code_page.h"
+#include "items/sdk_utils.h"
 #include "protocol/sttp_frame.h"
 #include "support/stream.h"
 
@@ -97,14 +98,6 @@ void TSDKSttpPLUItem::CapTotal()
     if (FTotal > kPLUMaxPerTask - 1) FTotal = kPLUMaxPerTask;
 }
 
-TPLUCodecContext TSDKSttpPLUItem::CodecContext()
-{
-    TPLUCodecContext context;
-    context.UnitPriceMultiple = FUnitPriceMultiple;
-    context.Flag = &FFlag;
-    return context;
-}
-
 bool TSDKSttpPLUItem::RefuseWithoutLayout()
 {
     if (FLayout != TPLULayout::None) return false;
@@ -112,18 +105,39 @@ bool TSDKSttpPLUItem::RefuseWithoutLayout()
     return true;
 }
 
+size_t TSDKSttpPLUItem::ReadRowValues(TStream* Stream, int32_t FileCodePage, int32_t Index)
+{
+    const size_t line = static_cast<size_t>(Index) + 1;
+    if (Index < 0 || line >= FImportLinesInfo.size()) return 0;
+    const std::u16string text = TSDKUtils::ReadLineFromFileStream(Stream, FImportLinesInfo[line], FileCodePage);
+    // Split at tabs like TSDKUtils::SplitString (no text: no values; n tabs: n + 1 values), but into
+    // the strings of the previous row so that their buffers are reused.
+    size_t count = 0;
+    for (size_t start = 0; !text.empty();) {
+        const size_t tab = text.find(u'\t', start);
+        const size_t end = tab == std::u16string::npos ? text.size() : tab;
+        if (count == FRowValues.size()) FRowValues.emplace_back();
+        FRowValues[count++].assign(text, start, end - start);
+        if (tab == std::u16string::npos) break;
+        start = tab + 1;
+    }
+    return count;
+}
+
 TSDKSttpSendResult TSDKSttpPLUItem::EncodeRow(int32_t Index, TMyBytes& Data, TStream* Stream,
                                               int32_t FileCodePage, int32_t RecordCodePage, bool SpillName1)
 {
-    const TMyStrings values = ReadImportValues(Stream, FileCodePage, Index);
-    if (values.size() != FImportFieldIndexs.size()) return srExit;
+    const size_t count = ReadRowValues(Stream, FileCodePage, Index);
+    if (count != FImportFieldIndexs.size()) return srExit;
+    const TMyStrings& values = FRowValues;
 
     TMyBytes record(kPLURecordSize, 0);
     FFlag = srNone;
-    const TPLUCodecContext context = CodecContext();
-    TPLUCodecScope scope(context);
+    FCodecContext.UnitPriceMultiple = FUnitPriceMultiple;
+    FCodecContext.Flag = &FFlag;
+    TPLUCodecScope scope(FCodecContext);
     const auto codePage = static_cast<uint32_t>(RecordCodePage);
-    for (size_t i = 0; i < values.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const int32_t f = FImportFieldIndexs[i];
         if (f < 0) continue;
         const TSDKRAMFieldInfo& field = FFields[static_cast<size_t>(f)];
@@ -202,8 +216,9 @@ TSDKSttpRecvCheck TSDKSttpPLUItem::Stream_SetRecvData(int32_t, const TMyBytes&) 
 
 std::u16string TSDKSttpPLUItem::PLURecordToExportLine(const uint8_t* Record, int32_t CodePage) const
 {
-    TPLUCodecContext context;
+    TPLUCodecContext context = FCodecContext;
     context.UnitPriceMultiple = FUnitPriceMultiple;
+    context.Flag = nullptr;
     TPLUCodecScope scope(context);
     const auto codePage = static_cast<uint32_t>(CodePage);
     std::u16string line;

@@ -51,6 +51,8 @@ public:
     std::unique_ptr<TMemoryStream> FileStream;
 
 private:
+    // Reads data row Index (line Index + 1) split at tabs into FRowValues; the number of values.
+    size_t ReadRowValues(TStream* Stream, int32_t FileCodePage, int32_t Index);
     // Encodes data row Index of Stream into a 0xD520 packet (srContinue), or reports why not:
     // srExit for a row whose value count differs from the header's, srNext for a rejected row.
     TSDKSttpSendResult EncodeRow(int32_t Index, TMyBytes& Data, TStream* Stream, int32_t FileCodePage,
@@ -58,9 +60,11 @@ private:
     // The first step of a download or upload on a scale whose board type selects no layout.
     bool RefuseWithoutLayout();
     void CapTotal();
-    TPLUCodecContext CodecContext();
 
     TPLULayout FLayout = TPLULayout::Digits8;
+    TMyStrings FRowValues;
+    // The codecs' state for this item's records (Flag points to FFlag).
+    TPLUCodecContext FCodecContext;
 };
 
 }  // namespace scalink

@@ -18,6 +18,22 @@ TEST(SttpFrame, Crc16XmodemCheckValue)
     EXPECT_EQ(Crc16Xmodem(nullptr, 0), 0);
 }
 
+TEST(SttpFrame, Crc16XmodemMatchesTheBitwiseDefinitionAtEveryLength)
+{
+    TMyBytes data(600);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 131 + 7);
+    for (size_t len = 0; len <= data.size(); ++len) {
+        uint16_t expected = 0;
+        for (size_t i = 0; i < len; ++i) {
+            expected ^= static_cast<uint16_t>(data[i] << 8);
+            for (int bit = 0; bit < 8; ++bit)
+                expected = (expected & 0x8000) ? static_cast<uint16_t>((expected << 1) ^ 0x1021)
+                                               : static_cast<uint16_t>(expected << 1);
+        }
+        ASSERT_EQ(Crc16Xmodem(data.data(), len), expected) << len;
+    }
+}
+
 TEST(SttpFrame, PackageVectors)
 {
     EXPECT_EQ(TSttpProtocol::Package(kSttpSign, 0, kCmdRecordCount, 0, 0, TMyBytes{}),

@@ -1,0 +1,44 @@
+// Benchmark input: the shipped sample PLU file grown to any number of rows (the sample's rows over
+// and over, with PLU numbers 1, 2, 3, ...), written as UTF-8 with a byte-order mark.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace scalink::bench {
+
+inline std::filesystem::path SamplePLUFile()
+{
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "examples" / "plu_sample.txt";
+}
+
+inline void WriteGrownPLUFile(const std::filesystem::path& target, int rows)
+{
+    std::ifstream in(SamplePLUFile(), std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + SamplePLUFile().string());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    std::vector<std::string> lines;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = text.find("\r\n", pos);
+        if (end == std::string::npos) end = text.size();
+        if (end > pos) lines.push_back(text.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    if (lines.size() < 2) throw std::runtime_error("the sample PLU file has no rows");
+    std::string out = "\xEF\xBB\xBF" + lines[0] + "\r\n";
+    for (int i = 0; i < rows; ++i) {
+        const std::string& row = lines[1 + static_cast<size_t>(i) % (lines.size() - 1)];
+        out += std::to_string(i + 1);
+        out += row.substr(row.find('\t'));
+        out += "\r\n";
+    }
+    std::ofstream file(target, std::ios::binary | std::ios::trunc);
+    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+}
+
+}  // namespace scalink::bench
