@@ -65,6 +65,7 @@ public:
         if (FLast && FLast->CodePage == cp && FLast->Name.empty()) return FLast->Converter;
         for (auto& e : FEntries)
             if (e.CodePage == cp && e.Name.empty()) return (FLast = &e)->Converter;
+        MakeRoom();
         FEntries.push_back({cp, {}, OpenForCodePage(cp)});
         return (FLast = &FEntries.back())->Converter;
     }
@@ -73,12 +74,25 @@ public:
     {
         for (auto& e : FEntries)
             if (e.CodePage == 0 && e.Name == name) return e.Converter;
+        MakeRoom();
         FLast = nullptr;
         FEntries.push_back({0, name, OpenQuietly(name)});
         return FEntries.back().Converter;
     }
 
 private:
+    // A caller cycling through many code pages must not grow the cache without end. Converters are only
+    // used within one conversion call, so dropping them all between calls is safe.
+    void MakeRoom()
+    {
+        if (FEntries.size() < kMaxEntries) return;
+        for (auto& e : FEntries)
+            if (e.Converter) ucnv_close(e.Converter);
+        FEntries.clear();
+        FLast = nullptr;
+    }
+
+    static constexpr size_t kMaxEntries = 32;
     std::vector<TCacheEntry> FEntries;
     TCacheEntry* FLast = nullptr;
 };

@@ -120,6 +120,9 @@ TEST(CodePage, UnknownCodePagesFallBackToUtf8)
     }
     for (int32_t cp : {0, 437, 866, 1252, 20127, 28591, 54936, 12581258})
         EXPECT_TRUE(IsCodePageSupported(cp)) << cp;
+    // Many different code pages in a row: the converter cache stays bounded and keeps working.
+    for (int32_t cp = 7000000; cp < 7000100; ++cp) ASSERT_EQ(EncodeText(u"a", cp), Hex("61"));
+    EXPECT_EQ(EncodeText(u"苹", 936), Hex("c6bb"));
 }
 
 TEST(CodePage, BrokenInputDecodesToReplacementCharacters)

@@ -15,12 +15,13 @@ constexpr uint8_t kGuard = 0xEE;
 // guard is untouched.
 TMyBytes Write(TSDKImportFun fun, const std::u16string& value, int32_t size, uint32_t codePage = 0)
 {
-    TMyBytes buffer(static_cast<size_t>(std::max(size, 0)) + 4, 0);
-    std::fill(buffer.end() - 4, buffer.end(), kGuard);
+    const size_t fieldSize = static_cast<size_t>(std::max(size, 0));
+    TMyBytes buffer(fieldSize, 0);
+    buffer.insert(buffer.end(), 4, kGuard);
     fun(value, buffer.data(), size, codePage);
-    for (auto it = buffer.end() - 4; it != buffer.end(); ++it)
-        EXPECT_EQ(*it, kGuard) << "write past the field";
-    buffer.resize(buffer.size() - 4);
+    EXPECT_EQ(TMyBytes(buffer.begin() + static_cast<ptrdiff_t>(fieldSize), buffer.end()), TMyBytes(4, kGuard))
+        << "write past the field";
+    buffer.resize(fieldSize);
     return buffer;
 }
 
