@@ -28,6 +28,16 @@ TMyStrings TSDKUtils::SplitString(const std::u16string& Text, const std::u16stri
     TMyStrings parts;
     if (Text.empty()) return parts;
     if (Separator.empty()) return {Text};
+    if (Separator.size() == 1) {
+        // One pass to count the parts spares the vector its reallocations on lines of many columns.
+        const char16_t sep = Separator[0];
+        parts.reserve(static_cast<size_t>(std::count(Text.begin(), Text.end(), sep)) + 1);
+        size_t start = 0;
+        for (size_t pos; (pos = Text.find(sep, start)) != std::u16string::npos; start = pos + 1)
+            parts.emplace_back(Text, start, pos - start);
+        parts.emplace_back(Text, start, std::u16string::npos);
+        return parts;
+    }
     size_t start = 0;
     for (size_t pos; (pos = Text.find(Separator, start)) != std::u16string::npos;
          start = pos + Separator.size())

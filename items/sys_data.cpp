@@ -60,14 +60,15 @@ bool TryParseMagnitude(std::u16string_view text, bool& negative, uint64_t& magni
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
     if (i == text.size()) return false;
     const uint64_t limit = negative ? limitNeg : limitPos;
-    magnitude = 0;
+    uint64_t value = 0;
     for (; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c < u'0' || c > u'9') return false;
-        const unsigned digit = c - u'0';
-        if (magnitude > (limit - digit) / 10) return false;
-        magnitude = magnitude * 10 + digit;
+        const unsigned digit = static_cast<unsigned>(text[i]) - u'0';
+        if (digit > 9) return false;
+        if (__builtin_mul_overflow(value, 10u, &value) || __builtin_add_overflow(value, digit, &value))
+            return false;
     }
+    if (value > limit) return false;
+    magnitude = value;
     return true;
 }
 
@@ -167,18 +168,15 @@ void TMySysData::SetBCD(const std::u16string& sValue, uint8_t* lpData, int32_t n
 void TMySysData::SetBCDValue(uint64_t Value, uint8_t* lpData, int32_t nSize)
 {
     if (lpData == nullptr || nSize <= 0) return;
-    // At least 2 * nSize digits, zero-padded on the left; longer numbers keep their leading digits.
-    char digits[20];
-    int count = 0;
-    for (uint64_t v = Value; v != 0 || count == 0; v /= 10)
-        digits[count++] = char('0' + v % 10);
-    const int64_t width = std::max<int64_t>(count, int64_t{2} * nSize);
-    auto digitAt = [&](int64_t pos) -> uint8_t {  // pos counts from the most significant digit
-        const int64_t fromRight = width - 1 - pos;
-        return fromRight < count ? static_cast<uint8_t>(digits[fromRight] - '0') : 0;
-    };
-    for (int32_t i = 0; i < nSize; ++i)
-        lpData[i] = static_cast<uint8_t>(digitAt(2 * int64_t{i}) << 4 | digitAt(2 * int64_t{i} + 1));
+    // At least 2 * nSize digits, zero-padded on the left; a longer number keeps its leading digits, so
+    // drop the surplus low digits first and then fill the bytes from the right, two digits at a time.
+    int digits = 1;
+    for (uint64_t v = Value; v >= 10; v /= 10) ++digits;
+    for (int64_t surplus = digits - int64_t{2} * nSize; surplus > 0; --surplus) Value /= 10;
+    for (int32_t i = nSize - 1; i >= 0; --i, Value /= 100) {
+        const auto pair = static_cast<unsigned>(Value % 100);
+        lpData[i] = static_cast<uint8_t>((pair / 10) << 4 | (pair % 10));
+    }
 }
 
 std::u16string TMySysData::GetBCD(const uint8_t* lpData, int32_t nSize, uint32_t)
