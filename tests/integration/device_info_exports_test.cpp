@@ -1,0 +1,164 @@
+// The device-information exports end to end against emulated scales.
+#include "protocol/timeout_params.h"
+#include "sdk/library_lifecycle.h"
+#include "support/current_dir.h"
+#include "support/sim_scales.h"
+#include "support/temp_dir.h"
+
+#include <scalink/scalink.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+namespace scalink {
+namespace {
+
+using sim::TSimFault;
+using sim::TSimVia;
+
+class DeviceInfoExports : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LibraryLoad();
+        test::UseShortTimeOuts();
+    }
+    void TearDown() override { LibraryUnload(); }
+
+    static bool IsZero(const TSDKDeviceInfo& info)
+    {
+        const TSDKDeviceInfo zero{};
+        return std::memcmp(&info, &zero, sizeof info) == 0;
+    }
+};
+
+TEST_F(DeviceInfoExports, OneScale)
+{
+    sim::TSimIdentity identity;
+    identity.Version = 0x1500;
+    identity.BoardType = 1;
+    identity.PrintLength = 12345;
+    identity.CodePage = 936;
+    test::TestScales scales(1, identity);
+
+    const TSDKDeviceInfo info = SDK_GetDeviceInfo(scales.Addr(0));
+    EXPECT_EQ(info.Addr, scales.Addr(0));
+    EXPECT_EQ(info.Port, 7001u);
+    EXPECT_EQ(info.ProtocolType, 1u);
+    EXPECT_EQ(info.Version, 0x1500u);
+    EXPECT_EQ(info.BoardType, 1);
+    EXPECT_DOUBLE_EQ(info.PrinterKm, 12.345);
+    EXPECT_EQ(std::memcmp(info.DeviceNo, scales[0].DeviceInfo().ADeviceNo, 16), 0);
+
+    // The request on the wire, byte for byte.
+    const auto received = scales[0].Received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].Via, TSimVia::Udp);
+    const char request[] = "\xF4\x00\x00\x00\x00\x00\x00\x65\x51\x00\x00\x00\x08\xB2SYNCSTTP\x23\x24";
+    EXPECT_EQ(received[0].Frame, TMyBytes(request, request + 24));
+
+    TSDKDeviceInfo copy;
+    std::memset(&copy, 0xEE, sizeof copy);
+    EXPECT_EQ(SDK_GetDevicesInfo(scales.Addr(0), &copy), 1);
+    EXPECT_EQ(std::memcmp(&copy, &info, sizeof info), 0);
+}
+
+TEST_F(DeviceInfoExports, NothingAnswers)
+{
+    test::TestScales scales(1);
+    scales[0].Faults().Add(TSimFault::BadFlag());
+    for (uint32_t addr : {scales.SilentAddr(), scales.Addr(0)}) {
+        EXPECT_TRUE(IsZero(SDK_GetDeviceInfo(addr)));
+        TSDKDeviceInfo info;
+        std::memset(&info, 0xEE, sizeof info);
+        EXPECT_EQ(SDK_GetDevicesInfo(addr, &info), 0);
+        EXPECT_TRUE(IsZero(info)) << "all 257 bytes are copied, also when none answered";
+        EXPECT_EQ(SDK_GetNetworkSectionDevicesInfo(addr, &info, 1), 0);
+    }
+    EXPECT_EQ(SDK_GetDevicesInfo(scales.SilentAddr(), nullptr), 0);
+    EXPECT_EQ(SDK_GetNetworkSectionDevicesInfo(scales.Addr(0), nullptr, 5), 0);
+}
+
+TEST_F(DeviceInfoExports, SectionSearch)
+{
+    test::TestScales scales(3);
+    scales[1].Faults().Add(TSimFault::Delay(40));
+    scales[2].Faults().Add(TSimFault::Delay(80));
+    TSDKDeviceInfo infos[4] = {};
+    ASSERT_EQ(SDK_GetNetworkSectionDevicesInfo(scales.SectionAddr(), infos, 4), 3);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(infos[i].Addr, scales.Addr(i));
+        EXPECT_EQ(infos[i].Port, 7001u);
+        EXPECT_EQ(scales[i].Received().at(0).Via, TSimVia::Section);
+    }
+    EXPECT_TRUE(IsZero(infos[3]));
+    EXPECT_EQ(SDK_GetNetworkSectionDevicesInfo(scales.SectionAddr(), infos, 0), 0);
+}
+
+TEST_F(DeviceInfoExports, LoopbackBroadcastReachesEveryScale)
+{
+    // Scales of other test processes may answer too: only ours are checked.
+    test::TestScales scales(2);
+    TSDKDeviceInfo infos[64];
+    const int32_t n = SDK_GetNetworkSectionDevicesInfo(0x7FFFFFFF, infos, 64);
+    std::set<uint32_t> found;
+    for (int32_t i = 0; i < n; ++i) found.insert(infos[i].Addr);
+    EXPECT_TRUE(found.count(scales.Addr(0)));
+    EXPECT_TRUE(found.count(scales.Addr(1)));
+    EXPECT_EQ(scales[0].Received().at(0).Via, TSimVia::Broadcast);
+}
+
+TEST_F(DeviceInfoExports, TcpWhenConfigured)
+{
+    test::TestScales scales(1);
+    test::TempDir dir;
+    test::ScopedCurrentDir cwd(dir.path());
+    test::WriteFileBytes(dir / "TcpConfig.ini", "[tcp]\nport=7002\n");
+
+    const TSDKDeviceInfo info = SDK_GetDeviceInfo(scales.Addr(0));
+    EXPECT_EQ(info.Addr, scales.Addr(0));
+    EXPECT_EQ(info.Port, 7002u);
+    EXPECT_EQ(scales[0].Received().at(0).Via, TSimVia::Tcp);
+
+    // The section search stays on UDP.
+    scales[0].ClearReceived();
+    TSDKDeviceInfo found;
+    EXPECT_EQ(SDK_GetNetworkSectionDevicesInfo(scales.Addr(0), &found, 1), 1);
+    EXPECT_EQ(found.Port, 7001u);
+    EXPECT_EQ(scales[0].Received().at(0).Via, TSimVia::Udp);
+}
+
+TEST_F(DeviceInfoExports, InitializeAndFinalize)
+{
+    test::TestScales scales(1);
+    EXPECT_EQ(SDK_Initialize(0), 1);
+    EXPECT_EQ(SDK_Initialize(12345), 1);
+    EXPECT_EQ(SDK_GetDeviceInfo(scales.Addr(0)).ProtocolType, 1u);
+
+    // Without the protocol list the library knows no protocol to ask with.
+    SDK_Finalize();
+    SDK_Finalize();
+    scales[0].ClearReceived();
+    EXPECT_TRUE(IsZero(SDK_GetDeviceInfo(scales.Addr(0))));
+    EXPECT_TRUE(scales[0].Received().empty());
+
+    EXPECT_EQ(SDK_Initialize(0), 1);
+    EXPECT_EQ(SDK_GetDeviceInfo(scales.Addr(0)).ProtocolType, 1u);
+}
+
+TEST(LibraryLoad, ReadsTheConfiguration)
+{
+    test::TempDir dir;
+    test::ScopedCurrentDir cwd(dir.path());
+    test::WriteFileBytes(dir / "TcpConfig.ini", "[System]\nGetDeviceTimeOut=250\n");
+    LibraryLoad();
+    EXPECT_EQ(TimeOutParams().GetDeviceTimeOut, 250);
+    EXPECT_EQ(TimeOutParams().SyncTimeOut, 3000);
+    EXPECT_EQ(TimeOutParams().GetDeviceTryCount, 2);
+    LibraryUnload();
+}
+
+}  // namespace
+}  // namespace scalink

@@ -1,0 +1,227 @@
+#include "protocol/sttp_discovery.h"
+
+#include "protocol/sttp_frame.h"
+#include "protocol/udp_client.h"
+#include "sdk/library_state.h"
+#include "support/ip_address.h"
+#include "support/sim_scales.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace scalink {
+namespace {
+
+using sim::TSimFault;
+using sim::TSimRequest;
+using sim::TSimScale;
+
+class Discovery : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::UseShortTimeOuts();
+        InitializeLibraryState();
+    }
+};
+
+// An identity answer from scale with the identity data replaced by `data` and the given Sign.
+sim::TSimHandler IdentityAnswer(TMyBytes data, uint16_t sign = kSttpSign)
+{
+    return [data, sign](TSimScale& scale, const TSimRequest& request) {
+        return std::vector<TMyBytes>{TSttpProtocol::Package(sign, scale.DeviceNumber(), kCmdIdentity, request.Head.Param,
+                                                            0, data)};
+    };
+}
+
+TMyBytes IdentityData(const TSimScale& scale, size_t size)
+{
+    const TSDKSttpDeviceInfo info = scale.DeviceInfo();
+    TMyBytes data(size, 0x5A);
+    std::memcpy(data.data(), &info, std::min(size, sizeof info));
+    return data;
+}
+
+TEST_F(Discovery, ValidAnswerRules)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TSimScale&)> arrange;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"256 data bytes", [](TSimScale&) {}, true},
+        {"more than 256 data bytes", [](TSimScale& s) { s.SetHandler(kCmdIdentity, IdentityAnswer(IdentityData(s, 300))); }, true},
+        {"255 data bytes", [](TSimScale& s) { s.Faults().Add(TSimFault::ShortData(255)); }, false},
+        {"bad CRC", [](TSimScale& s) { s.Faults().Add(TSimFault::BadCrc()); }, false},
+        {"bad header checksum", [](TSimScale& s) {
+             TSimFault f = TSimFault::BadCrc();
+             f.Kind = sim::TSimFaultKind::CorruptByte;
+             f.Value = 13;
+             s.Faults().Add(f);
+         }, false},
+        {"bad flag", [](TSimScale& s) { s.Faults().Add(TSimFault::BadFlag()); }, false},
+        {"zero sign", [](TSimScale& s) { s.SetHandler(kCmdIdentity, IdentityAnswer(IdentityData(s, 256), 0)); }, false},
+        {"cut datagram", [](TSimScale& s) { s.Faults().Add(TSimFault::Truncate(100)); }, false},
+        {"silence", [](TSimScale& s) { s.Faults().Add(TSimFault::Silence()); }, false},
+    };
+    for (const Case& c : cases) {
+        test::TestScales scales;
+        c.arrange(scales[0]);
+        TSDKUDPClientClass client(scales.Address16(0), 0);
+        const TSDKDevicesRawData found = GetDevicesRawData(client);
+        ASSERT_EQ(found.size(), c.accepted ? 1u : 0u) << c.name;
+        EXPECT_EQ(client.Port(), 0) << "the port is restored after the exchange";
+        if (!c.accepted) continue;
+        EXPECT_EQ(found[0].ProtocolType, ptSttp);
+        EXPECT_EQ(found[0].PeerIP, scales.Addr(0));
+        EXPECT_EQ(found[0].PeerPort, 7001u);
+        const TSDKSttpDeviceInfo expected = scales[0].DeviceInfo();
+        EXPECT_EQ(std::memcmp(&found[0].SttpDeviceRawData, &expected, sizeof expected), 0) << c.name;
+    }
+}
+
+TEST_F(Discovery, SectionSearchKeepsArrivalOrder)
+{
+    test::TestScales scales(2);
+    for (const auto& [laterScale, firstAnswer] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        scales[0].Faults().Clear();
+        scales[1].Faults().Clear();
+        scales[laterScale].Faults().Add(TSimFault::Delay(80));
+
+        TSDKUDPClientClass client(AddrToText(scales.SectionAddr()), 0);
+        const TSDKDevicesRawData found = GetDevicesRawData(client);
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0].PeerIP, scales.Addr(firstAnswer));
+        EXPECT_EQ(found[1].PeerIP, scales.Addr(1 - firstAnswer));
+        EXPECT_EQ(found[1].PeerPort, 7001u);
+    }
+}
+
+TEST_F(Discovery, SingleDeviceTakesTheClientsAddress)
+{
+    test::TestScales scales;
+    TSDKUDPClientClass client(AddrToText(scales.SectionAddr()), 0);
+    const TSDKDevicesRawData found = GetSingleDeviceInfo(client);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].PeerIP, scales.SectionAddr());
+    EXPECT_EQ(found[0].PeerPort, 7001u);
+}
+
+TEST_F(Discovery, DeviceRawDataToInfo)
+{
+    sim::TSimIdentity identity;
+    identity.DeviceNo = "0000123456789012";
+    identity.Version = 0xA1B2;
+    identity.Language = 3;
+    identity.KeyType = 4;
+    identity.PLUStorage = 0x1234;
+    identity.Note1Storage = 1;
+    identity.Note2Storage = 2;
+    identity.Note3Storage = 3;
+    identity.Note4Storage = 0xFFFF;
+    identity.BoardType = 9;
+    identity.PrintEnableDate = {1, 2, 3, 4, 5, 6, 7};
+    identity.PrintLength = 12345;  // 00 00 30 39
+    identity.LabelPage = 0x01020304;
+    identity.EthernetMode = 2;
+    identity.MacAddr = "AA:BB:CC:DD:EE:FF";
+    identity.CodePage = 950;
+    identity.LastSyncDateTime = 45000.5;
+    for (size_t i = 0; i < identity.ContextReserve.size(); ++i) identity.ContextReserve[i] = static_cast<uint8_t>(i + 1);
+
+    TSDKDeviceRawData raw{};
+    raw.PeerIP = 0x7F000001;
+    raw.PeerPort = 7001;
+    raw.ProtocolType = ptSttp;
+    raw.SttpDeviceRawData = sim::BuildDeviceInfo(identity, 0x7F000001);
+    EXPECT_EQ(raw.SttpDeviceRawData.APrintLength[2], 0x30);
+    EXPECT_EQ(raw.SttpDeviceRawData.APrintLength[3], 0x39);
+
+    const TSDKDeviceInfo info = DeviceRawDataToInfo(raw);
+    EXPECT_EQ(info.Addr, 0x7F000001u);
+    EXPECT_EQ(info.Port, 7001u);
+    EXPECT_EQ(info.ProtocolType, 1u);
+    EXPECT_EQ(std::memcmp(info.DeviceNo, "0000123456789012", 16), 0);
+    EXPECT_EQ(info.Version, 0xA1B2u);
+    EXPECT_EQ(info.LanguageID, 3);
+    EXPECT_EQ(info.KeyID, 4);
+    EXPECT_EQ(info.PLUStorage, 0x1234);
+    EXPECT_EQ(info.Note1Storage, 1);
+    EXPECT_EQ(info.Note2Storage, 2);
+    EXPECT_EQ(info.Note3Storage, 3);
+    EXPECT_EQ(info.Note4Storage, 0xFFFF);
+    EXPECT_EQ(info.BoardType, 9);
+    EXPECT_EQ(std::memcmp(info.PrintEnableDate, "\1\2\3\4\5\6\7", 7), 0);
+    EXPECT_DOUBLE_EQ(info.PrinterKm, 12.345);
+    EXPECT_EQ(info.PrinterPaperCount, 0x01020304u);
+    EXPECT_EQ(info.EthernetMode, 2);
+    EXPECT_EQ(std::memcmp(info.MacAddr, "AA:BB:CC:DD:EE:FF", 17), 0);
+    EXPECT_EQ(info.ConfigVersion, 0);
+    EXPECT_EQ(info.ConfigFileCrc, 0u);
+    for (uint8_t b : info.AReserve) ASSERT_EQ(b, 0);
+    // Code page and sync time stay with the task; only the reserve bytes reach the host.
+    EXPECT_EQ(info.AContext.CodePage, 0);
+    EXPECT_EQ(info.AContext.LastSyncDateTime, 0.0);
+    EXPECT_EQ(std::memcmp(info.AContext.Reserve, identity.ContextReserve.data(), 20), 0);
+
+    // A negative printed length stays negative.
+    identity.PrintLength = -1500;
+    raw.SttpDeviceRawData = sim::BuildDeviceInfo(identity, 0x7F000001);
+    EXPECT_DOUBLE_EQ(DeviceRawDataToInfo(raw).PrinterKm, -1.5);
+}
+
+TEST_F(Discovery, IdentityRequestRepetitions)
+{
+    test::TestScales scales;
+    // The first request is lost: the second of GetDeviceTryCount = 2 finds the scale.
+    scales[0].Faults().Add(TSimFault::Drop(kCmdIdentity, 1));
+    const TSDKDeviceRawData raw = GetDeviceRawData(scales.Address16(0), 0, ptNone);
+    EXPECT_EQ(raw.ProtocolType, ptSttp);
+    EXPECT_EQ(raw.PeerIP, scales.Addr(0));
+    EXPECT_EQ(scales[0].Received().size(), 2u);
+
+    // A silent scale is asked exactly GetDeviceTryCount times, also through the single-device form.
+    for (TSDKProtocolType type : {ptNone, ptSttp}) {
+        scales[0].Faults().Clear();
+        scales[0].Faults().Add(TSimFault::Silence());
+        scales[0].ClearReceived();
+        const TSDKDeviceRawData none = GetDeviceRawData(scales.Address16(0), 0, type);
+        EXPECT_EQ(none.ProtocolType, ptNone);
+        EXPECT_EQ(none.PeerIP, 0u);
+        EXPECT_EQ(scales[0].Received().size(), 2u);
+        const TSDKDeviceInfo info = GetDeviceInfo(scales.Address16(0), 0, type);
+        const TSDKDeviceInfo zero{};
+        EXPECT_EQ(std::memcmp(&info, &zero, sizeof info), 0);
+    }
+
+    scales[0].Faults().Clear();
+    EXPECT_EQ(GetDeviceRawData(scales.Address16(0), 0, ptSttp).PeerPort, 7001u);
+    // Bad addresses find nothing and do not throw.
+    EXPECT_EQ(GetDeviceRawData(u"not an address", 0, ptNone).ProtocolType, ptNone);
+}
+
+TEST_F(Discovery, CountLimits)
+{
+    test::TestScales scales(2);
+    scales[1].Faults().Add(TSimFault::Delay(80));
+    const std::u16string section = AddrToText(scales.SectionAddr());
+    TSDKDeviceInfo infos[3];
+    std::memset(infos, 0xEE, sizeof infos);
+
+    EXPECT_EQ(GetDevicesInfo(section, 0, ptNone, infos, 0), 0);
+    EXPECT_EQ(infos[0].Addr, 0xEEEEEEEEu) << "Count 0 writes nothing";
+    EXPECT_EQ(GetDevicesInfo(section, 0, ptNone, infos, -1), 0);
+
+    EXPECT_EQ(GetDevicesInfo(section, 0, ptNone, infos, 1), 1);
+    EXPECT_EQ(infos[0].Addr, scales.Addr(0)) << "the first to answer";
+    EXPECT_EQ(infos[1].Addr, 0xEEEEEEEEu);
+
+    EXPECT_EQ(GetDevicesInfo(section, 0, ptNone, infos, 3), 2);
+    EXPECT_EQ(infos[1].Addr, scales.Addr(1));
+    EXPECT_EQ(infos[2].Addr, 0xEEEEEEEEu);
+}
+
+}  // namespace
+}  // namespace scalink

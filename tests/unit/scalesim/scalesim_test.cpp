@@ -1,0 +1,199 @@
+// The emulator's own layers: faults from text, the fault rules, handler registration, the record
+// count from the store.
+#include "protocol/sttp_frame.h"
+#include "protocol/udp_client.h"
+#include "support/ip_address.h"
+#include "support/sim_scales.h"
+#include "tools/scalesim/fault_layer.h"
+#include "tools/scalesim/handler_table.h"
+
+#include <gtest/gtest.h>
+
+namespace scalink::sim {
+namespace {
+
+constexpr uint16_t kCmdEcho = 0x4321;
+constexpr int kWait = 200;
+
+// Registered the way item files register their commands: answers with the request's data.
+std::vector<TMyBytes> HandleEcho(TSimScale& scale, const TSimRequest& request)
+{
+    return {scale.Reply(request, kCmdEcho, request.Data)};
+}
+SCALESIM_HANDLER(kCmdEcho, HandleEcho);
+SCALESIM_COUNT_SLOT(4, 1234);
+SCALESIM_COUNT_SLOT(18, 5678);
+
+TMyBytes Request(uint16_t cmd, uint16_t param, const TMyBytes& data = {})
+{
+    return TSttpProtocol::Package(kSttpSign, 0, cmd, param, 0, data);
+}
+
+TEST(SimFaultText, Parse)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        TSimFaultKind kind;
+        TSimFaultSide side;
+        int value;
+        std::optional<uint16_t> cmd;
+        int skip, times;
+    };
+    const auto A = TSimFaultSide::Answer;
+    const auto R = TSimFaultSide::Request;
+    const Case cases[] = {
+        {"drop", true, TSimFaultKind::Drop, A, 0, std::nullopt, 0, -1},
+        {"silence", true, TSimFaultKind::Drop, R, 0, std::nullopt, 0, -1},
+        {"delay=250,cmd=0x6551,skip=1,times=2", true, TSimFaultKind::Delay, A, 250, 0x6551, 1, 2},
+        {"error=3,cmd=54584", true, TSimFaultKind::ErrorAnswer, R, 3, 54584, 0, -1},
+        {"short=255", true, TSimFaultKind::ShortData, A, 255, std::nullopt, 0, -1},
+        {"bad-flag,times=1", true, TSimFaultKind::PatchData, A, 0, 0x6551, 0, 1},
+        {"stale-param,request", true, TSimFaultKind::StaleParam, R, 0, std::nullopt, 0, -1},
+        {"patch=3:ff00", true, TSimFaultKind::PatchData, A, 3, std::nullopt, 0, -1},
+        {"", false, {}, A, 0, {}, 0, 0},
+        {"explode", false, {}, A, 0, {}, 0, 0},
+        {"delay", false, {}, A, 0, {}, 0, 0},
+        {"delay=x", false, {}, A, 0, {}, 0, 0},
+        {"drop,cmd=", false, {}, A, 0, {}, 0, 0},
+        {"drop,colour=1", false, {}, A, 0, {}, 0, 0},
+        {"patch=3:f", false, {}, A, 0, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto fault = ParseFault(c.text, &error);
+        ASSERT_EQ(fault.has_value(), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty()) << c.text;
+            continue;
+        }
+        EXPECT_EQ(fault->Kind, c.kind) << c.text;
+        EXPECT_EQ(fault->Side, c.side) << c.text;
+        EXPECT_EQ(fault->Value, c.value) << c.text;
+        EXPECT_EQ(fault->Cmd, c.cmd) << c.text;
+        EXPECT_EQ(fault->Skip, c.skip) << c.text;
+        EXPECT_EQ(fault->Times, c.times) << c.text;
+    }
+    EXPECT_EQ(ParseFault("patch=3:ff00")->Bytes, (TMyBytes{0xFF, 0x00}));
+}
+
+class SimScale : public ::testing::Test {
+protected:
+    void SetUp() override { test::UseShortTimeOuts(); }
+    test::TestScales scales_{1};
+    TSDKUDPClientClass client_{scales_.Address16(0), 7001};
+};
+
+TEST_F(SimScale, AnswersAndRecordsEveryFrame)
+{
+    const TMyBytes request = Request(kCmdEcho, 77, {1, 2, 3});
+    const TMyBytes answer = client_.GetData(request, kWait, 1);
+    EXPECT_EQ(answer, TSttpProtocol::Package(kSttpSign, scales_[0].DeviceNumber(), kCmdEcho, 77, 0, TMyBytes{1, 2, 3}));
+
+    // Invalid frames and unknown commands are recorded and get no answer.
+    TMyBytes badCrc = request;
+    badCrc.back() ^= 1;
+    EXPECT_TRUE(client_.GetData(badCrc, kWait, 1).empty());
+    EXPECT_TRUE(client_.GetData(Request(0x0BAD, 0), kWait, 1).empty());
+    EXPECT_TRUE(client_.GetData(TMyBytes{1, 2, 3}, kWait, 1).empty());
+
+    const auto received = scales_[0].Received();
+    ASSERT_EQ(received.size(), 4u);
+    EXPECT_EQ(received[0].Frame, request);
+    EXPECT_EQ(received[1].Frame, badCrc);
+    EXPECT_EQ(received[3].Frame, (TMyBytes{1, 2, 3}));
+    EXPECT_EQ(received[0].PeerAddr, "127.0.0.1");
+
+    // A per-scale handler overrides the shared one, and removing it restores the shared one.
+    scales_[0].SetHandler(kCmdEcho, [](TSimScale& s, const TSimRequest& r) { return std::vector<TMyBytes>{s.Success(r)}; });
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(client_.GetData(request, kWait, 1)).CMD, kCmdSuccess);
+    scales_[0].SetHandler(kCmdEcho, {});
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(client_.GetData(request, kWait, 1)).CMD, kCmdEcho);
+}
+
+TEST_F(SimScale, FaultRules)
+{
+    // Skip one matching answer, then give two stale Params; other commands are untouched.
+    TSimFault stale = TSimFault::StaleParam(kCmdEcho);
+    stale.Skip = 1;
+    stale.Times = 2;
+    scales_[0].Faults().Add(stale);
+    const uint16_t expectedParams[] = {10, 9, 9, 10};
+    for (uint16_t expected : expectedParams)
+        EXPECT_EQ(TSttpProtocol::GetHeadInfo(client_.GetData(Request(kCmdEcho, 10), kWait, 1)).Param, expected);
+
+    // An error answer refuses the request: reason byte, the request's Param, nothing handled.
+    scales_[0].Faults().Clear();
+    TSimFault refuse = TSimFault::Error(3, kCmdEcho);
+    refuse.Param = 5;
+    scales_[0].Faults().Add(refuse);
+    const TMyBytes refused = client_.GetData(Request(kCmdEcho, 5, {9}), kWait, 1);
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(refused).CMD, kCmdError);
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(refused).Param, 5);
+    EXPECT_EQ(TSttpProtocol::GetData(refused), TMyBytes{3});
+    EXPECT_TRUE(TSttpProtocol::CheckPackage(refused));
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(client_.GetData(Request(kCmdEcho, 6), kWait, 1)).CMD, kCmdEcho);
+
+    // Answer-side error replaces what the handler said; then one answer is lost. All matching rules
+    // act on a frame, so the drop lets the first answer pass.
+    scales_[0].Faults().Clear();
+    TSimFault replace = TSimFault::Error(11);
+    replace.Side = TSimFaultSide::Answer;
+    replace.Times = 1;
+    scales_[0].Faults().Add(replace);
+    TSimFault drop = TSimFault::Drop(kCmdEcho, 1);
+    drop.Skip = 1;
+    scales_[0].Faults().Add(drop);
+    EXPECT_EQ(TSttpProtocol::GetData(client_.GetData(Request(kCmdEcho, 1), kWait, 1)), TMyBytes{11});
+    EXPECT_TRUE(client_.GetData(Request(kCmdEcho, 1), kWait, 1).empty());
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(client_.GetData(Request(kCmdEcho, 1), kWait, 1)).CMD, kCmdEcho);
+
+    // Patch keeps the frame valid; corrupt and truncate do not.
+    scales_[0].Faults().Clear();
+    TSimFault patch;
+    patch.Kind = TSimFaultKind::PatchData;
+    patch.Value = 1;
+    patch.Bytes = {0xAA, 0xBB};
+    patch.Times = 1;
+    scales_[0].Faults().Add(patch);
+    const TMyBytes patched = client_.GetData(Request(kCmdEcho, 1, {1, 2, 3, 4}), kWait, 1);
+    EXPECT_EQ(TSttpProtocol::GetData(patched), (TMyBytes{1, 0xAA, 0xBB, 4}));
+    EXPECT_TRUE(TSttpProtocol::CheckPackage(patched));
+    scales_[0].Faults().Add(TSimFault::Truncate(10));
+    EXPECT_EQ(client_.GetData(Request(kCmdEcho, 1, {1, 2, 3, 4}), kWait, 1).size(), 10u);
+}
+
+TEST_F(SimScale, RecordCountFromTheStore)
+{
+    for (uint32_t key = 0; key < 3; ++key) scales_[0].Store().Put(1234, key, TMyBytes{1});
+    scales_[0].Store().Put(5678, 0x10000, TMyBytes{});
+    scales_[0].Store().Put(999, 1, TMyBytes{});  // no slot: not counted
+
+    const TMyBytes answer = client_.GetData(Request(kCmdRecordCount, 0), kWait, 1);
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(answer).CMD, kCmdRecordCount);
+    TMyBytes expected(20, 0);
+    expected[5] = 3;
+    expected[19] = 1;
+    EXPECT_EQ(TSttpProtocol::GetData(answer), expected);
+
+    EXPECT_TRUE(scales_[0].Store().Erase(1234, 1));
+    EXPECT_FALSE(scales_[0].Store().Erase(1234, 1));
+    EXPECT_EQ(scales_[0].Store().Count(1234), 2u);
+    EXPECT_EQ(scales_[0].Store().Get(1234, 2), TMyBytes{1});
+    EXPECT_FALSE(scales_[0].Store().Get(1234, 1).has_value());
+}
+
+TEST(SimScaleSetup, AddressInUseIsReported)
+{
+    test::TestScales scales(1);
+    TSimulator second;
+    TSimScaleConfig config;
+    config.Address = scales.Address(0);
+    EXPECT_THROW(second.AddScale(config), std::runtime_error);
+    EXPECT_FALSE(second.ServeSection(AddrToText8(scales.SectionAddr())));
+    config.Address = "300.1.1.1";
+    EXPECT_THROW(second.AddScale(config), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace scalink::sim

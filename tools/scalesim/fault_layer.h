@@ -1,0 +1,81 @@
+// Faults applied to the frames a scale receives and sends, kept apart from the handlers and the
+// store. Rules are checked in the order they were added; each rule may let some matching frames pass
+// first (Skip) and then act a limited number of times (Times, -1 for ever).
+#pragma once
+
+#include "support/my_types.h"
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace scalink::sim {
+
+enum class TSimFaultKind {
+    Drop,         // the frame is lost (a request is not handled; an answer is not sent)
+    Delay,        // Value ms before the frame is handled or sent
+    Truncate,     // only the first Value bytes go out (over TCP the peer waits for the rest)
+    CorruptCrc,   // the last byte is flipped
+    CorruptByte,  // the byte at frame offset Value is flipped
+    PatchData,    // Bytes are written at data offset Value, CRC kept valid
+    ShortData,    // the data part is cut to Value bytes, header and CRC kept valid
+    StaleParam,   // the answer's Param is lowered by Value (default 1), as if it answered an older packet
+    ErrorAnswer,  // the error command with reason byte Value replaces the answer (or, on a request,
+                  // the request is refused without being handled)
+};
+
+enum class TSimFaultSide { Answer, Request };
+
+struct TSimFault {
+    TSimFaultKind Kind = TSimFaultKind::Drop;
+    TSimFaultSide Side = TSimFaultSide::Answer;
+    std::optional<uint16_t> Cmd;    // the request's command (also for answers); any when empty
+    std::optional<uint16_t> Param;  // the request's Param; any when empty
+    int Skip = 0;
+    int Times = -1;
+    int Value = 0;
+    TMyBytes Bytes;
+
+    static TSimFault Silence();  // no request is handled
+    static TSimFault Drop(uint16_t cmd, int times = -1);
+    static TSimFault Delay(int ms, std::optional<uint16_t> cmd = std::nullopt);
+    static TSimFault Truncate(int length, std::optional<uint16_t> cmd = std::nullopt);
+    static TSimFault BadCrc(std::optional<uint16_t> cmd = std::nullopt);
+    static TSimFault BadFlag();  // identity answers: "X=Q" instead of "Q=Q"
+    static TSimFault ShortData(int length, std::optional<uint16_t> cmd = std::nullopt);
+    static TSimFault StaleParam(std::optional<uint16_t> cmd = std::nullopt, int by = 1);
+    static TSimFault Error(uint8_t reason, std::optional<uint16_t> cmd = std::nullopt);
+};
+
+// A fault from text, for the command line: KIND[=VALUE][,cmd=N][,param=N][,skip=N][,times=N][,request]
+// with KIND one of drop, silence, delay, truncate, bad-crc, corrupt, bad-flag, patch (VALUE
+// offset:hexbytes), short, stale-param, error. Numbers may be written 0x...; nothing on bad text.
+std::optional<TSimFault> ParseFault(const std::string& text, std::string* error = nullptr);
+
+class TSimFaultLayer {
+public:
+    void Add(TSimFault fault);
+    void Clear();
+
+    struct TOutcome {
+        bool Dropped = false;
+        int DelayMs = 0;
+        std::optional<uint8_t> RefuseWith;  // request side: answer with this error reason instead
+    };
+    // Applies the rules of one side to frame (changed in place). requestHead names the request the
+    // frame belongs to, for matching.
+    TOutcome Apply(TSimFaultSide side, uint16_t requestCmd, uint16_t requestParam, TMyBytes& frame);
+
+private:
+    struct TRule {
+        TSimFault Fault;
+        int Seen = 0;
+        int Done = 0;
+    };
+    std::mutex lock_;
+    std::vector<TRule> rules_;
+};
+
+}  // namespace scalink::sim

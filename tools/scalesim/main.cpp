@@ -1,0 +1,167 @@
+// scalesim: emulated label scales on loopback addresses, for trying Scalink without hardware.
+//   scalesim --scale 127.0.0.11 --scale 127.0.0.12 --board-type 1 --version 0x1500 --code-page 936
+//   scalesim --count 3 --first 127.0.0.11 --fault delay=200,cmd=0x6551
+// Runs until interrupted (or --run-for seconds) and logs every frame it receives.
+#include "support/ip_address.h"
+#include "tools/scalesim/simulator.h"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <limits>
+#include <mutex>
+#include <set>
+
+using namespace scalink;
+using namespace scalink::sim;
+
+namespace {
+
+std::mutex g_outputLock;
+
+void PrintLine(const std::string& line)
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms));
+    std::lock_guard guard(g_outputLock);
+    std::cout << stamp << ' ' << line << std::endl;
+}
+
+// Accepts decimal or 0x... for the numbers people copy from scale menus.
+template <typename T>
+CLI::Option* AddNumber(CLI::App& app, const std::string& name, T& target, const std::string& help)
+{
+    return app.add_option_function<std::string>(
+               name,
+               [&target, name](const std::string& text) {
+                   char* end = nullptr;
+                   errno = 0;
+                   const long long value = std::strtoll(text.c_str(), &end, 0);
+                   if (errno || *end || value < static_cast<long long>(std::numeric_limits<T>::min()) ||
+                       value > static_cast<long long>(std::numeric_limits<T>::max()))
+                       throw CLI::ValidationError(name, "not a number in range: " + text);
+                   target = static_cast<T>(value);
+               },
+               help)
+        ->type_name("N");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"scalesim: emulated label-printing scales on loopback addresses"};
+    std::vector<std::string> addresses;
+    int count = 0;
+    std::string first = "127.0.0.11";
+    TSimScaleConfig base;
+    std::vector<std::string> faultTexts;
+    bool quiet = false, noSection = false;
+    double runFor = 0;
+
+    app.add_option("--scale", addresses, "address of one scale (repeat for more)")->type_name("ADDR");
+    app.add_option("--count", count, "number of scales on consecutive addresses from --first")->check(CLI::Range(1, 250));
+    app.add_option("--first", first, "first address for --count")->capture_default_str();
+    AddNumber(app, "--udp-port", base.UdpPort, "UDP port of every scale (7001)");
+    AddNumber(app, "--tcp-port", base.TcpPort, "TCP port of every scale (7002)");
+    app.add_flag("--no-broadcast", [&](int64_t) { base.ListenBroadcast = false; }, "do not listen on 127.255.255.255");
+    app.add_flag("--no-section", noSection, "do not serve the x.y.z.255 address of the scales' sections");
+
+    TSimIdentity& id = base.Identity;
+    app.add_option("--device-no", id.DeviceNo, "device number text (default: made from the address)");
+    AddNumber(app, "--board-type", id.BoardType, "board type");
+    AddNumber(app, "--version", id.Version, "firmware version, e.g. 0x1500");
+    AddNumber(app, "--code-page", id.CodePage, "code page of the scale's text, e.g. 936");
+    AddNumber(app, "--language", id.Language, "language id");
+    AddNumber(app, "--key-type", id.KeyType, "keyboard type");
+    AddNumber(app, "--unit-price-dot", id.UnitPriceDot, "decimals of unit prices");
+    AddNumber(app, "--weight-dot", id.WeightDot, "decimals of weights");
+    AddNumber(app, "--plu-storage", id.PLUStorage, "PLU capacity");
+    AddNumber(app, "--print-length", id.PrintLength, "printed length in metres");
+    AddNumber(app, "--label-page", id.LabelPage, "printed label count");
+    AddNumber(app, "--ethernet-mode", id.EthernetMode, "ethernet mode");
+    app.add_option("--mac", id.MacAddr, "MAC address text (default: made from the address)");
+    app.add_option("--fault", faultTexts,
+                   "fault for every scale: KIND[=VALUE][,cmd=N][,param=N][,skip=N][,times=N][,request]; KIND is "
+                   "drop, silence, delay, truncate, bad-crc, corrupt, bad-flag, patch, short, stale-param, error")
+        ->type_name("SPEC");
+    app.add_flag("--quiet", quiet, "log only start and stop");
+    app.add_option("--run-for", runFor, "stop after this many seconds (default: until interrupted)");
+    CLI11_PARSE(app, argc, argv);
+
+    std::vector<TSimFault> faults;
+    for (const std::string& text : faultTexts) {
+        std::string error;
+        const auto fault = ParseFault(text, &error);
+        if (!fault) {
+            std::cerr << "scalesim: --fault " << text << ": " << error << "\n";
+            return 2;
+        }
+        faults.push_back(*fault);
+    }
+    if (count > 0) {
+        const uint32_t start = TextToAddr(first);
+        if (start == 0) {
+            std::cerr << "scalesim: --first is not an address: " << first << "\n";
+            return 2;
+        }
+        for (int i = 0; i < count; ++i) addresses.push_back(AddrToText8(start + static_cast<uint32_t>(i)));
+    }
+    if (addresses.empty()) addresses.push_back("127.0.0.11");
+
+    // Stop on SIGINT/SIGTERM, taken synchronously below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    TSimulator simulator(quiet ? TSimLog{} : TSimLog{PrintLine});
+    std::set<uint32_t> sections;
+    try {
+        for (const std::string& address : addresses) {
+            TSimScaleConfig config = base;
+            config.Address = address;
+            TSimScale& scale = simulator.AddScale(config);
+            for (const TSimFault& fault : faults) scale.Faults().Add(fault);
+            sections.insert(scale.Addr() | 0xFFu);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "scalesim: " << e.what() << "\n";
+        return 1;
+    }
+    std::string served;
+    for (uint32_t section : sections) {
+        if (noSection) break;
+        const std::string text = AddrToText8(section);
+        if (simulator.ServeSection(text, base.UdpPort))
+            served += " " + text;
+        else
+            PrintLine("section " + text + " is held by another process: searches sent there do not reach these scales");
+    }
+    std::string list;
+    for (const std::string& address : addresses) list += " " + address;
+    PrintLine("ready: " + std::to_string(addresses.size()) + " scale(s):" + list + "; UDP " +
+              std::to_string(base.UdpPort) + ", TCP " + std::to_string(base.TcpPort) +
+              (served.empty() ? "" : "; sections:" + served) + (base.ListenBroadcast ? "; broadcast 127.255.255.255" : ""));
+
+    if (runFor > 0) {
+        const timespec wait{static_cast<time_t>(runFor), static_cast<long>((runFor - static_cast<time_t>(runFor)) * 1e9)};
+        sigtimedwait(&stopSignals, nullptr, &wait);
+    } else {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+    }
+    simulator.Stop();
+    PrintLine("stopped");
+    return 0;
+}

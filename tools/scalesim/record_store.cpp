@@ -1,0 +1,54 @@
+#include "tools/scalesim/record_store.h"
+
+namespace scalink::sim {
+
+void TSimRecordStore::Put(int32_t kind, uint32_t key, TMyBytes record)
+{
+    std::lock_guard guard(lock_);
+    kinds_[kind][key] = std::move(record);
+}
+
+std::optional<TMyBytes> TSimRecordStore::Get(int32_t kind, uint32_t key) const
+{
+    std::lock_guard guard(lock_);
+    const auto k = kinds_.find(kind);
+    if (k == kinds_.end()) return std::nullopt;
+    const auto r = k->second.find(key);
+    if (r == k->second.end()) return std::nullopt;
+    return r->second;
+}
+
+bool TSimRecordStore::Erase(int32_t kind, uint32_t key)
+{
+    std::lock_guard guard(lock_);
+    const auto k = kinds_.find(kind);
+    return k != kinds_.end() && k->second.erase(key) > 0;
+}
+
+void TSimRecordStore::Clear(int32_t kind)
+{
+    std::lock_guard guard(lock_);
+    kinds_.erase(kind);
+}
+
+void TSimRecordStore::ClearAll()
+{
+    std::lock_guard guard(lock_);
+    kinds_.clear();
+}
+
+size_t TSimRecordStore::Count(int32_t kind) const
+{
+    std::lock_guard guard(lock_);
+    const auto k = kinds_.find(kind);
+    return k == kinds_.end() ? 0 : k->second.size();
+}
+
+TSimRecordStore::TRecords TSimRecordStore::Records(int32_t kind) const
+{
+    std::lock_guard guard(lock_);
+    const auto k = kinds_.find(kind);
+    return k == kinds_.end() ? TRecords{} : k->second;
+}
+
+}  // namespace scalink::sim

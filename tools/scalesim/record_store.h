@@ -1,0 +1,32 @@
+// What a scale keeps: per data kind (the data-type code of the items), records by key.
+#pragma once
+
+#include "support/my_types.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace scalink::sim {
+
+class TSimRecordStore {
+public:
+    using TRecords = std::map<uint32_t, TMyBytes>;
+
+    void Put(int32_t kind, uint32_t key, TMyBytes record);
+    std::optional<TMyBytes> Get(int32_t kind, uint32_t key) const;
+    bool Erase(int32_t kind, uint32_t key);
+    void Clear(int32_t kind);
+    void ClearAll();
+    size_t Count(int32_t kind) const;
+    // A copy of one kind's records in key order.
+    TRecords Records(int32_t kind) const;
+
+private:
+    mutable std::mutex lock_;
+    std::map<int32_t, TRecords> kinds_;
+};
+
+}  // namespace scalink::sim

@@ -1,0 +1,126 @@
+// One emulated scale: UDP and TCP on its own loopback address, the handler table, its record store,
+// its fault layer, and a record of every frame it received. Runs on a thread of its own.
+#pragma once
+
+#include "protocol/socket_fd.h"
+#include "tools/scalesim/fault_layer.h"
+#include "tools/scalesim/handler_table.h"
+#include "tools/scalesim/record_store.h"
+#include "tools/scalesim/sim_identity.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace scalink::sim {
+
+struct TSimScaleConfig {
+    std::string Address = "127.0.0.11";
+    uint16_t UdpPort = 7001;
+    uint16_t TcpPort = 7002;
+    // Also take requests sent to 127.255.255.255, the broadcast address of the loopback network.
+    bool ListenBroadcast = true;
+    TSimIdentity Identity;
+};
+
+// How a frame reached the scale.
+enum class TSimVia { Udp, Broadcast, Section, Tcp };
+
+struct TSimReceivedFrame {
+    TMyBytes Frame;
+    TSimVia Via = TSimVia::Udp;
+    std::string PeerAddr;
+    uint16_t PeerPort = 0;
+};
+
+using TSimLog = std::function<void(const std::string& line)>;
+
+class TSimScale {
+public:
+    // Binds UDP and TCP on the address and starts answering; throws std::runtime_error when a port is
+    // taken or the address is not local.
+    explicit TSimScale(TSimScaleConfig config, TSimLog log = {});
+    ~TSimScale();
+    TSimScale(const TSimScale&) = delete;
+    TSimScale& operator=(const TSimScale&) = delete;
+
+    void Stop();
+
+    const std::string& Address() const { return config_.Address; }
+    uint32_t Addr() const { return addr_; }  // first octet most significant
+    uint16_t UdpPort() const { return config_.UdpPort; }
+    uint16_t TcpPort() const { return config_.TcpPort; }
+
+    TSimIdentity Identity() const;
+    void SetIdentity(const TSimIdentity& identity);
+    // The identity record as sent, and the device number the library derives from it.
+    TSDKSttpDeviceInfo DeviceInfo() const;
+    int32_t DeviceNumber() const;
+
+    TSimRecordStore& Store() { return store_; }
+    TSimFaultLayer& Faults() { return faults_; }
+    // Replaces the shared handler of cmd on this scale only; an empty handler removes the override.
+    void SetHandler(uint16_t cmd, TSimHandler handler);
+
+    // Answer frames for handlers: the scale's device number, the request's PackageNO and Param.
+    TMyBytes Reply(const TSimRequest& request, uint16_t cmd, const TMyBytes& data = {}) const;
+    TMyBytes Success(const TSimRequest& request) const { return Reply(request, kCmdSuccess); }
+    TMyBytes Error(const TSimRequest& request, uint8_t reason) const;
+
+    std::vector<TSimReceivedFrame> Received() const;
+    void ClearReceived();
+    // Waits until at least count frames have been received; false after timeoutMs.
+    bool WaitForReceived(size_t count, int timeoutMs) const;
+
+    // A request that reached the scale another way (the section relay); answered over UDP to peer.
+    void Inject(TMyBytes frame, const sockaddr_in& peer);
+
+private:
+    struct TConnection {
+        TSocketFd Fd;
+        TMyBytes Buffer;
+        sockaddr_in Peer{};
+    };
+    struct TInjected {
+        TMyBytes Frame;
+        sockaddr_in Peer;
+    };
+
+    void Run();
+    void ReadDatagram(int fd, TSimVia via);
+    void ReadConnection(TConnection& conn, bool& closed);
+    // Handles one request and sends its answers: over conn when it came by TCP, else over UDP to peer.
+    void Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, TConnection* conn);
+    void SendAnswer(const TMyBytes& answer, const sockaddr_in& peer, TConnection* conn);
+    // false when the scale was stopped meanwhile.
+    bool Pause(int ms);
+    void Log(const std::string& line) const;
+
+    TSimScaleConfig config_;
+    uint32_t addr_ = 0;
+    TSimLog log_;
+
+    TSocketFd udp_, broadcast_, listener_, wake_;
+    std::vector<TConnection> connections_;
+
+    TSimRecordStore store_;
+    TSimFaultLayer faults_;
+
+    mutable std::mutex lock_;  // identity, overrides, received frames, injected queue, stop flag
+    mutable std::condition_variable changed_;
+    std::map<uint16_t, TSimHandler> overrides_;
+    std::vector<TSimReceivedFrame> received_;
+    std::deque<TInjected> injected_;
+    bool stopping_ = false;
+
+    std::thread thread_;
+};
+
+std::string ViaText(TSimVia via);
+
+}  // namespace scalink::sim

@@ -1,0 +1,57 @@
+// Several scales in one process, and the relay that lets a search sent to a section address
+// (x.y.z.255) reach every scale of that section.
+//
+// What Linux loopback delivers: 127.255.255.255 is the broadcast address of lo. A datagram sent there
+// (the sender needs SO_BROADCAST) reaches every socket bound to 127.255.255.255 or to 0.0.0.0 on that
+// port, in every process, but none bound to a single 127.0.0.N. Any other 127.x.y.z, 127.0.0.255
+// included, is an ordinary local address: a datagram goes to at most one socket. So each scale listens
+// on 127.255.255.255 itself, and for x.y.z.255 this process binds that address once and hands each
+// request to every scale of the section; either way each scale answers from its own address.
+#pragma once
+
+#include "protocol/socket_fd.h"
+#include "tools/scalesim/sim_scale.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace scalink::sim {
+
+class TSimulator {
+public:
+    explicit TSimulator(TSimLog log = {});
+    ~TSimulator();
+    TSimulator(const TSimulator&) = delete;
+    TSimulator& operator=(const TSimulator&) = delete;
+
+    // Starts one more scale; throws std::runtime_error when its address or ports are taken.
+    TSimScale& AddScale(TSimScaleConfig config);
+    // Binds sectionAddress (x.y.z.255) on port and relays what arrives there to the scales of
+    // x.y.z.0/24. False when another socket holds that address already.
+    bool ServeSection(const std::string& sectionAddress, uint16_t port = 7001);
+
+    size_t Count() const;
+    TSimScale& Scale(size_t index) const;
+    // Stops every scale and the relay.
+    void Stop();
+
+private:
+    void RunRelay();
+
+    TSimLog log_;
+    mutable std::mutex lock_;
+    std::vector<std::unique_ptr<TSimScale>> scales_;
+    struct TSection {
+        uint32_t Network;  // x.y.z.0
+        TSocketFd Fd;
+    };
+    std::vector<TSection> sections_;
+    TSocketFd wake_;
+    bool stopping_ = false;
+    std::thread relay_;
+};
+
+}  // namespace scalink::sim
