@@ -57,6 +57,11 @@ TBitmap& TBitmap::operator=(const TBitmap& Other)
     return *this;
 }
 
+TBitmap::TBitmap(TBitmap&& Other) noexcept : FCanvas(std::make_unique<TCanvas>(this))
+{
+    *this = std::move(Other);
+}
+
 TBitmap& TBitmap::operator=(TBitmap&& Other) noexcept
 {
     std::swap(FSurface, Other.FSurface);
@@ -101,12 +106,12 @@ uint32_t* TBitmap::ScanLine(int32_t Y) const
 
 void TBitmap::BeginDirectAccess() const
 {
-    cairo_surface_flush(FSurface);
+    if (FSurface) cairo_surface_flush(FSurface);
 }
 
 void TBitmap::EndDirectAccess() const
 {
-    cairo_surface_mark_dirty(FSurface);
+    if (FSurface) cairo_surface_mark_dirty(FSurface);
 }
 
 TColor TBitmap::Pixel(int32_t X, int32_t Y) const
@@ -127,7 +132,7 @@ void TBitmap::SetPixel(int32_t X, int32_t Y, TColor Color)
 bool TBitmap::SaveToPng(const std::filesystem::path& FileName) const
 {
     if (Empty()) return false;
-    cairo_surface_flush(FSurface);
+    BeginDirectAccess();
     return cairo_surface_write_to_png(FSurface, FileName.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 

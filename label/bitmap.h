@@ -23,6 +23,7 @@ public:
     TBitmap();
     TBitmap(int32_t AWidth, int32_t AHeight);
     TBitmap(const TBitmap& Other);
+    TBitmap(TBitmap&& Other) noexcept;
     TBitmap& operator=(const TBitmap& Other);
     TBitmap& operator=(TBitmap&& Other) noexcept;  // takes the pixels; each keeps its own canvas
     ~TBitmap();

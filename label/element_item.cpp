@@ -11,7 +11,7 @@ TRect GripAround(int32_t X, int32_t Y)
 
 int32_t Middle(int32_t A, int32_t B)
 {
-    return RoundHalfEven((double{A} + double{B}) / 2.0);
+    return RoundHalfEven((static_cast<double>(A) + B) / 2.0);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ void TEllipseItem::Paint()
     BeginPaint();
     const TRect r = InflatedRect(DrawRect(), -1);
     // Start and end on the left edge, half-way down: the whole ellipse.
-    const int32_t y = r.Top + RoundHalfEven((double{r.Bottom} - r.Top) / 2.0);
+    const int32_t y = r.Top + RoundHalfEven((static_cast<double>(r.Bottom) - r.Top) / 2.0);
     if (r.Right > r.Left && r.Bottom > r.Top) FOwnerCanvas->Arc(r.Left, r.Top, r.Right, r.Bottom, r.Left, y, r.Left, y);
     if (FIsDrawBorder && Selected()) DrawBorder();
     EndPaint();

@@ -65,6 +65,22 @@ int64_t LittleEndian32(const uint8_t* p)
 
 }  // namespace
 
+TBitmap BitsToPicture(const uint8_t* Bits, size_t Count, int32_t Width, int32_t Height)
+{
+    TBitmap picture(Width, Height);
+    const size_t bits = Count * 8;
+    const uint32_t black = ColorToPixel(clBlack);
+    picture.BeginDirectAccess();
+    size_t bit = 0;
+    for (int32_t y = 0; y < picture.Height() && bit < bits; ++y) {
+        uint32_t* row = picture.ScanLine(y);
+        for (int32_t x = 0; x < picture.Width() && bit < bits; ++x, ++bit)
+            if (Bits[bit / 8] & (0x80 >> (bit % 8))) row[x] = black;
+    }
+    picture.EndDirectAccess();
+    return picture;
+}
+
 bool DecodeImageData(const std::u16string& HexText, TBitmap& Picture)
 {
     if (HexText.empty() || HexText.size() % 2 != 0) return false;
@@ -76,20 +92,8 @@ bool DecodeImageData(const std::u16string& HexText, TBitmap& Picture)
         throw ELabelRowError("image data: picture larger than a label");
     if (width == 0 || height == 0) return false;
 
-    TBitmap picture(static_cast<int32_t>(width), static_cast<int32_t>(height));
-    const uint32_t black = ColorToPixel(clBlack);
-    const size_t bits = (data.size() - 8) * 8;  // missing bits stay white
-    picture.BeginDirectAccess();
-    for (int64_t y = 0; y < height; ++y) {
-        uint32_t* row = picture.ScanLine(static_cast<int32_t>(y));
-        for (int64_t x = 0; x < width; ++x) {
-            const size_t bit = static_cast<size_t>(y * width + x);
-            if (bit >= bits) break;
-            if (data[8 + bit / 8] & (0x80 >> (bit % 8))) row[x] = black;
-        }
-    }
-    picture.EndDirectAccess();
-    Picture = std::move(picture);
+    Picture = BitsToPicture(data.data() + 8, data.size() - 8, static_cast<int32_t>(width),
+                            static_cast<int32_t>(height));
     return true;
 }
 

@@ -42,7 +42,7 @@ bool TLineItem::Selected(TPoint Point)
     // Near the line: the way through the point is hardly longer than the line itself.
     const TPoint s = Zoomed(FStartPoint), e = Zoomed(FEndPoint);
     auto distance = [](TPoint a, TPoint b) {
-        return std::hypot(static_cast<float>(double{a.X} - b.X), static_cast<float>(double{a.Y} - b.Y));
+        return std::hypot(static_cast<float>(static_cast<double>(a.X) - b.X), static_cast<float>(static_cast<double>(a.Y) - b.Y));
     };
     return distance(Point, s) + distance(Point, e) < distance(s, e) + 0.8f || InGrips(Point) >= 0;
 }

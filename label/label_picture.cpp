@@ -1,0 +1,104 @@
+#include "label/label_picture.h"
+
+#include "items/code_page.h"
+#include "items/sdk_utils.h"
+#include "label/image_data.h"
+#include "label/label_values.h"
+#include "label/row_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace scalink {
+
+int64_t LabelSideDots(double Millimetres)
+{
+    constexpr double kLimit = 1e12;  // far beyond any picture, small enough for exact arithmetic
+    const double w = std::clamp(Millimetres, -kLimit, kLimit);
+    const double t = std::trunc(w);
+    if (w - t < 0.25) return static_cast<int64_t>(t) * 8;
+    if ((t + 1) - w < 0.25) return (static_cast<int64_t>(t) + 1) * 8;
+    return static_cast<int64_t>(std::nearbyint(w * 8));
+}
+
+int32_t LabelDefinitionCodePage(const std::u16string& FileName)
+{
+    const int32_t encoding = TSDKUtils::GetFileEncodingType(FileName);
+    return (encoding == kCodePageUTF16BE || encoding == kCodePageUTF8) ? encoding : kCodePageUTF16LE;
+}
+
+TLabelPicturePainter::TLabelPicturePainter(TMyStrings HeaderColumns)
+    : FHeader(std::move(HeaderColumns)),
+      FHasElementType1(FHeader.IndexOf(u"ElementType1") >= 0),
+      FPicture(kDefaultLabelPictureWidth, kDefaultLabelPictureHeight)
+{
+}
+
+bool TLabelPicturePainter::PaintRow(const TMyStrings& Cells)
+{
+    if (!FHasElementType1) return true;
+    const TLabelRow row(FHeader, Cells);
+    switch (ParseLabelInteger(row.Cell(u"ElementType1"), -1)) {
+        case 200:
+            try {
+                PaintBackgroundRow(row, FPicture.Canvas());
+                return true;
+            } catch (const std::exception&) {
+                ++FDroppedRows;
+                return false;
+            }
+        case 0: {
+            FLabelNo = ParseLabelInteger(row.Cell(u"LableNo"), 1);
+            auto side = [&row](std::u16string_view column) {
+                const int64_t dots = LabelSideDots(ParseLabelDecimal(row.Cell(column), 0));
+                return static_cast<int32_t>(std::clamp<int64_t>(dots, 0, int64_t{kMaxBitmapSide} + 1));
+            };
+            FPicture.SetSize(side(u"Width"), side(u"Height"));
+            return true;
+        }
+        default:
+            return true;
+    }
+}
+
+std::unique_ptr<TLabelPicturePainter> PaintLabelDefinition(TStream* FileStream, int32_t FileCodePage)
+{
+    const TSDKLinesInfo lines = TSDKUtils::GetFileLinesInfo(FileStream, FileCodePage);
+    TMyStrings header;
+    if (!lines.empty())
+        header = TSDKUtils::SplitString(TSDKUtils::ReadLineFromFileStream(FileStream, lines[0], FileCodePage), u"\t");
+    auto painter = std::make_unique<TLabelPicturePainter>(std::move(header));
+    for (size_t i = 1; i < lines.size(); ++i)
+        painter->PaintRow(
+            TSDKUtils::SplitString(TSDKUtils::ReadLineFromFileStream(FileStream, lines[i], FileCodePage), u"\t"));
+    return painter;
+}
+
+bool IsPrintedColor(TColor Color)
+{
+    const double r = Color & 0xFF, g = (Color >> 8) & 0xFF, b = (Color >> 16) & 0xFF;
+    return RoundHalfEven(0.299 * r + 0.587 * g + 0.114 * b) <= 190;
+}
+
+TMyBytes PackLabelPicture(const TBitmap& Picture)
+{
+    const int64_t width = Picture.Width(), height = Picture.Height();
+    TMyBytes packed(static_cast<size_t>(width * height / 8), 0);
+    const size_t bits = packed.size() * 8;
+    Picture.BeginDirectAccess();
+    size_t bit = 0;
+    for (int64_t y = 0; y < height && bit < bits; ++y) {
+        const uint32_t* row = Picture.ScanLine(static_cast<int32_t>(y));
+        for (int64_t x = 0; x < width && bit < bits; ++x, ++bit)
+            if (IsPrintedColor(PixelToColor(row[x] & 0xFFFFFF))) packed[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+    }
+    return packed;
+}
+
+TBitmap UnpackLabelPicture(const TMyBytes& Packed, int32_t Width, int32_t Height)
+{
+    return BitsToPicture(Packed.data(), Packed.size(), Width, Height);
+}
+
+}  // namespace scalink

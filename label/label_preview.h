@@ -1,0 +1,37 @@
+// A label definition file painted as the scale will receive its background, written as PNG.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace scalink {
+
+struct TLabelPreviewOptions {
+    // true: the black-and-white picture the scale receives; false: the picture as painted, before
+    // it is reduced to black and white.
+    bool Monochrome = true;
+};
+
+struct TLabelPreviewResult {
+    int32_t Width = 0;   // dots
+    int32_t Height = 0;  // dots
+    int32_t LabelNo = 1;
+    int32_t DroppedRows = 0;  // background rows that could not be painted
+    int32_t FileCodePage = 0;
+    bool ByteOrderMark = false;  // false: the file was read as UTF-16 little-endian without a mark
+};
+
+class ELabelPreviewError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the file as the label items do, paints its background rows and writes the PNG. Throws
+// ELabelPreviewError with a message for a person when the file cannot be read, the label is too
+// large or empty, or the PNG cannot be written.
+TLabelPreviewResult WriteLabelPreview(const std::filesystem::path& LabelFile, const std::filesystem::path& PngFile,
+                                      const TLabelPreviewOptions& Options = {});
+
+}  // namespace scalink
