@@ -63,6 +63,7 @@ void TCanvas::DrawText(const std::u16string& Text, const TRect& R)
     if (frameWidth > kMaxBitmapSide * 4LL) return;  // wider than Pango's layout width can hold
 
     cairo_t* cr = cairo_create(FTarget->Surface());
+    cairo_set_antialias(cr, FontAntialias(FFont.Quality));  // underline and strike-out bars too
     cairo_rectangle(cr, clipLeft, clipTop, clipRight - clipLeft, clipBottom - clipTop);
     cairo_clip(cr);
 
