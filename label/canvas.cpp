@@ -1,6 +1,7 @@
 #include "label/canvas.h"
 
 #include "label/bitmap.h"
+#include "label/cairo_color.h"
 
 #include <cairo.h>
 
@@ -21,9 +22,16 @@ bool CairoSafe(int64_t V) { return std::llabs(V) <= kMaxCairoCoordinate; }
 
 int32_t EffectivePenWidth(const TPen& Pen) { return std::clamp(Pen.Width, 1, kMaxPenWidth); }
 
-void SetSourceColor(cairo_t* Cr, TColor C)
+// A cairo context that strokes with the pen as GDI does: no antialiasing, round ends and joins.
+cairo_t* NewPenContext(TBitmap& Target, const TPen& Pen)
 {
-    cairo_set_source_rgb(Cr, (C & 0xFF) / 255.0, ((C >> 8) & 0xFF) / 255.0, ((C >> 16) & 0xFF) / 255.0);
+    cairo_t* cr = cairo_create(Target.Surface());
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    SetCairoSourceColor(cr, Pen.Color);
+    cairo_set_line_width(cr, EffectivePenWidth(Pen));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    return cr;
 }
 
 // Liang-Barsky: shortens the segment to the box; false when nothing of it lies inside.
@@ -104,12 +112,7 @@ void TCanvas::StrokeWide(TPoint From, TPoint To)
     const double margin = width + 2.0;
     if (!ClipSegment(x0, y0, x1, y1, -margin, -margin, FTarget->Width() + margin, FTarget->Height() + margin))
         return;
-    cairo_t* cr = cairo_create(FTarget->Surface());
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    SetSourceColor(cr, FPen.Color);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_t* cr = NewPenContext(*FTarget, FPen);
     cairo_move_to(cr, x0, y0);
     cairo_line_to(cr, x1, y1);
     cairo_stroke(cr);
@@ -123,7 +126,6 @@ void TCanvas::Arc(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, int3
     if (Right < Left) std::swap(Left, Right);
     if (Bottom < Top) std::swap(Top, Bottom);
     if (!CairoSafe(Left) || !CairoSafe(Right) || !CairoSafe(Top) || !CairoSafe(Bottom)) return;
-    const int32_t width = EffectivePenWidth(FPen);
     if (Right - Left < 2 || Bottom - Top < 2) {
         // Too thin for a curve: the box itself is all there is of the ellipse.
         const TBrush saved = FBrush;
@@ -138,17 +140,13 @@ void TCanvas::Arc(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, int3
     const double a3 = std::atan2((Y3 - cy) / ry, (X3 - cx) / rx);
     double a4 = std::atan2((Y4 - cy) / ry, (X4 - cx) / rx);
     if (a4 == a3) a4 = a3 - 2 * std::numbers::pi;
-    cairo_t* cr = cairo_create(FTarget->Surface());
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    SetSourceColor(cr, FPen.Color);
+    cairo_t* cr = NewPenContext(*FTarget, FPen);
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
     cairo_new_path(cr);
     cairo_arc_negative(cr, 0, 0, 1, a3, a4);  // counter-clockwise on the screen
-    cairo_restore(cr);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_restore(cr);  // the pen keeps its width whatever the ellipse's scale
     cairo_stroke(cr);
     cairo_destroy(cr);
 }

@@ -1,5 +1,6 @@
 // Word-wrapped text on a canvas through Pango, with fonts found by fontconfig.
 #include "label/bitmap.h"
+#include "label/cairo_color.h"
 #include "label/canvas.h"
 #include "label/label_geometry.h"
 #include "label/text_utf8.h"
@@ -44,11 +45,6 @@ PangoFontDescription* NewFontDescription(const TFont& Font)
     pango_font_description_set_style(desc, (Font.Style & fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_font_description_set_absolute_size(desc, FontPixels(Font.Size) * double{PANGO_SCALE});
     return desc;
-}
-
-void SetSourceColor(cairo_t* Cr, TColor C)
-{
-    cairo_set_source_rgb(Cr, (C & 0xFF) / 255.0, ((C >> 8) & 0xFF) / 255.0, ((C >> 16) & 0xFF) / 255.0);
 }
 
 }  // namespace
@@ -104,11 +100,11 @@ void TCanvas::DrawText(const std::u16string& Text, const TRect& R)
         cairo_translate(cr, R.Left + logical.x / double{PANGO_SCALE}, R.Top + top);
         if (angle != 0) cairo_rotate(cr, angle);
         if (FBrush.Style == bsSolid) {
-            SetSourceColor(cr, FBrush.Color);
+            SetCairoSourceColor(cr, FBrush.Color);
             cairo_rectangle(cr, 0, 0, logical.width / double{PANGO_SCALE}, bottom - top);
             cairo_fill(cr);
         }
-        SetSourceColor(cr, FFont.Color);
+        SetCairoSourceColor(cr, FFont.Color);
         cairo_move_to(cr, 0, baseline - top);
         pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
         cairo_restore(cr);
