@@ -140,6 +140,7 @@ TSimFaultLayer::TOutcome TSimFaultLayer::Apply(TSimFaultSide side, uint16_t requ
         const TSimFault& f = rule.Fault;
         if (f.Side != side || (f.Cmd && *f.Cmd != requestCmd) || (f.Param && *f.Param != requestParam)) continue;
         if (rule.Seen++ < f.Skip) continue;
+        if (f.Every > 1 && (rule.Seen - f.Skip) % f.Every != 0) continue;
         if (f.Times >= 0 && rule.Done >= f.Times) continue;
         ++rule.Done;
         ApplyToFrame(f, frame, outcome);

@@ -35,6 +35,7 @@ struct TSimFault {
     std::optional<uint16_t> Param;  // the request's Param; any when empty
     int Skip = 0;
     int Times = -1;
+    int Every = 0;  // after Skip, act on every Every-th matching frame only (0 and 1: on each)
     int Value = 0;
     TMyBytes Bytes;
 
@@ -49,7 +50,8 @@ struct TSimFault {
     static TSimFault Error(uint8_t reason, std::optional<uint16_t> cmd = std::nullopt);
 };
 
-// A fault from text, for the command line: KIND[=VALUE][,cmd=N][,param=N][,skip=N][,times=N][,request]
+// A fault from text, for the command line:
+// KIND[=VALUE][,cmd=N][,param=N][,skip=N][,times=N][,every=N][,request]
 // with KIND one of drop, silence, delay, truncate, bad-crc, corrupt, bad-flag, patch (VALUE
 // offset:hexbytes), short, stale-param, error. Numbers may be written 0x...; nothing on bad text.
 std::optional<TSimFault> ParseFault(const std::string& text, std::string* error = nullptr);

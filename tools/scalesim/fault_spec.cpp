@@ -119,6 +119,8 @@ std::optional<TSimFault> ParseFault(const std::string& text, std::string* error)
             fault.Skip = static_cast<int>(*number);
         else if (key == "times")
             fault.Times = static_cast<int>(*number);
+        else if (key == "every")
+            fault.Every = static_cast<int>(*number);
         else {
             Fail(error, "unknown fault option: " + key);
             return std::nullopt;

@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     AddNumber(app, "--ethernet-mode", id.EthernetMode, "ethernet mode");
     app.add_option("--mac", id.MacAddr, "MAC address text (default: made from the address)");
     app.add_option("--fault", faultTexts,
-                   "fault for every scale: KIND[=VALUE][,cmd=N][,param=N][,skip=N][,times=N][,request]; KIND is "
+                   "fault for every scale: KIND[=VALUE][,cmd=N][,param=N][,skip=N][,times=N][,every=N][,request]; KIND is "
                    "drop, silence, delay, truncate, bad-crc, corrupt, bad-flag, patch, short, stale-param, error")
         ->type_name("SPEC");
     app.add_flag("--quiet", quiet, "log only start and stop");

@@ -1,5 +1,7 @@
 #include "tools/scalesim/record_store.h"
 
+#include <iterator>
+
 namespace scalink::sim {
 
 void TSimRecordStore::Put(int32_t kind, uint32_t key, TMyBytes record)
@@ -49,6 +51,14 @@ TSimRecordStore::TRecords TSimRecordStore::Records(int32_t kind) const
     std::lock_guard guard(lock_);
     const auto k = kinds_.find(kind);
     return k == kinds_.end() ? TRecords{} : k->second;
+}
+
+std::optional<TMyBytes> TSimRecordStore::At(int32_t kind, size_t position) const
+{
+    std::lock_guard guard(lock_);
+    const auto k = kinds_.find(kind);
+    if (k == kinds_.end() || position >= k->second.size()) return std::nullopt;
+    return std::next(k->second.begin(), static_cast<std::ptrdiff_t>(position))->second;
 }
 
 }  // namespace scalink::sim

@@ -23,6 +23,8 @@ public:
     size_t Count(int32_t kind) const;
     // A copy of one kind's records in key order.
     TRecords Records(int32_t kind) const;
+    // The record at a position in key order (uploads ask for records by position).
+    std::optional<TMyBytes> At(int32_t kind, size_t position) const;
 
 private:
     mutable std::mutex lock_;

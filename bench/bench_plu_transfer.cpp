@@ -1,0 +1,176 @@
+// A 20000-PLU download through SDK_ExecTask against the emulator, side by side with the floor of the
+// protocol on this machine: a bare UDP stop-and-wait loop that sends the same 528-byte packets to
+// the same emulated scale and waits for each acknowledgement. Prints both and the ratio.
+//
+//   bench_plu_transfer [ROWS] [ROUNDS]      (defaults 20000 and 3; the median round is reported)
+#include "plu_bench_data.h"
+
+#include "protocol/sttp_frame.h"
+#include "protocol/timeout_params.h"
+#include "tools/scalesim/simulator.h"
+
+#include <scalink/scalink.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The task's timing as its reports show it: from the start report to the final code.
+struct TaskTiming {
+    std::mutex Lock;
+    std::condition_variable Done;
+    Clock::time_point Start{};
+    Clock::time_point End{};
+    uint32_t FinalCode = 1;
+    bool Finished = false;
+
+    static void SDK_CALL OnProgress(uint32_t code, uint32_t index, uint32_t, void* userData)
+    {
+        auto* self = static_cast<TaskTiming*>(userData);
+        std::lock_guard guard(self->Lock);
+        if (code == SDK_PROGRESS && index == 0) self->Start = Clock::now();
+        if (code != SDK_PROGRESS) {
+            self->End = Clock::now();
+            self->FinalCode = code;
+            self->Finished = true;
+            self->Done.notify_all();
+        }
+    }
+};
+
+struct TaskRound {
+    double Transfer;  // start report to final report
+    double Whole;     // SDK_ExecTask call to final report (identity and clock requests included)
+};
+
+TaskRound TimeTask(uint32_t addr, const fs::path& file)
+{
+    TaskTiming timing;
+    const Clock::time_point called = Clock::now();
+    const SDK_TASK task = SDK_ExecTask(addr, ptDown, SDK_DT_PLU, file.u16string().c_str(), &TaskTiming::OnProgress,
+                                       &timing);
+    if (task == SDK_NO_TASK) throw std::runtime_error("the emulated scale did not answer");
+    SDK_WaitForTask(task);
+    std::lock_guard guard(timing.Lock);
+    if (timing.FinalCode != SDK_OK) throw std::runtime_error("download failed: " + std::string(SDK_CodeText(timing.FinalCode)));
+    return TaskRound{Seconds(timing.End - timing.Start), Seconds(timing.End - called)};
+}
+
+// The raw loop: one connected UDP socket, send a packet, wait for its answer, next packet.
+double TimeRawLoop(const std::string& address, int rows, int deviceNo)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) throw std::runtime_error("socket");
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(7001);
+    ::inet_pton(AF_INET, address.c_str(), &peer.sin_addr);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) throw std::runtime_error("connect");
+
+    std::vector<scalink::TMyBytes> packets;
+    packets.reserve(static_cast<size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        scalink::TMyBytes record(512, 0);
+        const uint32_t number = static_cast<uint32_t>(i + 1);
+        record[0] = static_cast<uint8_t>(number >> 24);
+        record[1] = static_cast<uint8_t>(number >> 16);
+        record[2] = static_cast<uint8_t>(number >> 8);
+        record[3] = static_cast<uint8_t>(number);
+        packets.push_back(scalink::TSttpProtocol::Package(scalink::kSttpSign, deviceNo, 0xD520,
+                                                          static_cast<uint16_t>(i), 0, record));
+    }
+    uint8_t answer[8192];
+    const Clock::time_point start = Clock::now();
+    for (const auto& packet : packets) {
+        if (::send(fd, packet.data(), packet.size(), 0) != static_cast<ssize_t>(packet.size()))
+            throw std::runtime_error("send");
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 2000) != 1 || ::recv(fd, answer, sizeof answer, 0) < 14)
+            throw std::runtime_error("the emulated scale stopped answering");
+    }
+    const double seconds = Seconds(Clock::now() - start);
+    ::close(fd);
+    return seconds;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 20000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    try {
+        // No losses are expected; short identity waits keep each task's start quick.
+        scalink::TSDKTimeOutParams timeouts;
+        timeouts.GetDeviceTimeOut = 100;
+        timeouts.GetDeviceTryCount = 2;
+        timeouts.SyncTimeOut = 1000;
+        scalink::SetTimeOutParams(timeouts);
+        SDK_Initialize(0);
+
+        scalink::sim::TSimulator simulator;
+        scalink::sim::TSimScaleConfig config;
+        config.Address = "127.91.0." + std::to_string(1 + ::getpid() % 250);
+        config.ListenBroadcast = false;
+        scalink::sim::TSimScale& scale = simulator.AddScale(config);
+
+        const fs::path dir = fs::temp_directory_path() / ("scalink-bench-transfer-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        const fs::path file = dir / "plu.txt";
+        scalink::bench::WriteGrownPLUFile(file, rows);
+
+        std::vector<double> transfer, whole, raw;
+        for (int round = 0; round < rounds; ++round) {
+            scale.Store().ClearAll();
+            scale.ClearReceived();
+            const TaskRound task = TimeTask(scale.Addr(), file);
+            transfer.push_back(task.Transfer);
+            whole.push_back(task.Whole);
+            scale.Store().ClearAll();
+            scale.ClearReceived();
+            raw.push_back(TimeRawLoop(config.Address, rows, scale.DeviceNumber()));
+        }
+        fs::remove_all(dir);
+        simulator.Stop();
+        SDK_Finalize();
+
+        const double a = Median(transfer);
+        const double b = Median(raw);
+        std::printf("PLU download of %d rows, %d rounds side by side, median:\n", rows, rounds);
+        std::printf("  (a) SDK_ExecTask, start report to final code  %8.3f s  %9.0f rows/s\n", a, rows / a);
+        std::printf("      SDK_ExecTask, call to final code          %8.3f s  (identity and clock requests included)\n",
+                    Median(whole));
+        std::printf("  (b) bare UDP stop-and-wait, 528-byte packets  %8.3f s  %9.0f rows/s\n", b, rows / b);
+        std::printf("  ratio a/b                                     %8.2f\n", a / b);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_plu_transfer: %s\n", e.what());
+        return 1;
+    }
+}
