@@ -2,6 +2,7 @@
 
 #include "protocol/timeout_params.h"
 #include "sdk/library_state.h"
+#include "support/library_logging.h"
 
 #include <scalink/scalink.h>
 
@@ -10,10 +11,15 @@ namespace scalink {
 void LibraryLoad()
 {
     LoadTimeOutParams();
+    StartLibraryLogging();
     SetLastTaskError(0);
     SDK_Initialize(0);
 }
 
-void LibraryUnload() { SDK_Finalize(); }
+void LibraryUnload()
+{
+    SDK_Finalize();
+    StopLibraryLogging();
+}
 
 }  // namespace scalink

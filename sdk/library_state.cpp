@@ -4,7 +4,6 @@
 #include "protocol/sttp_protocol.h"
 
 #include <atomic>
-#include <memory>
 #include <mutex>
 
 namespace scalink {
@@ -12,7 +11,8 @@ namespace scalink {
 namespace {
 
 std::mutex g_stateLock;
-std::unique_ptr<TSDKProtocolClassList> g_protocolClasses;
+// A plain pointer: the unload hook may run after the library's static destructors.
+TSDKProtocolClassList* g_protocolClasses = nullptr;
 std::atomic<int32_t> g_lastTaskError{0};
 
 }  // namespace
@@ -21,15 +21,16 @@ bool InitializeLibraryState()
 {
     std::lock_guard lock(g_stateLock);
     if (g_protocolClasses) return true;  // a second initialisation changes nothing
-    g_protocolClasses = std::make_unique<TSDKProtocolClassList>(
-        TSDKProtocolClassList{{ptSttp, &GetDevicesRawData, &GetSingleDeviceInfo, &TSDKSttpProtocol::CreateTask}});
+    g_protocolClasses = new TSDKProtocolClassList(TSDKProtocolClassList{
+        {ptSttp, &GetDevicesRawData, &GetSingleDeviceInfo, &TSDKSttpProtocol::CreateTask}});
     return true;
 }
 
 void FinalizeLibraryState()
 {
     std::lock_guard lock(g_stateLock);
-    g_protocolClasses.reset();
+    delete g_protocolClasses;
+    g_protocolClasses = nullptr;
 }
 
 bool LibraryInitialized()
@@ -44,8 +45,14 @@ TSDKProtocolClassList ProtocolClasses()
     return g_protocolClasses ? *g_protocolClasses : TSDKProtocolClassList{};
 }
 
-int32_t LastTaskError() { return g_lastTaskError.load(); }
+int32_t LastTaskError()
+{
+    return g_lastTaskError.load();
+}
 
-void SetLastTaskError(int32_t value) { g_lastTaskError.store(value); }
+void SetLastTaskError(int32_t value)
+{
+    g_lastTaskError.store(value);
+}
 
 }  // namespace scalink

@@ -18,8 +18,9 @@ TLogTime NextMidnightSkippingLateRuns(TLogTime Now)
     return floor<days>(Now + minutes{15}) + days{1};
 }
 
+// A plain pointer: a library's unload hook may run after its static destructors.
 std::mutex processTimerMutex;
-std::unique_ptr<TAutoDeleteNoUseTimer> processTimer;
+TAutoDeleteNoUseTimer* processTimer = nullptr;
 
 }  // namespace
 
@@ -99,16 +100,17 @@ int TAutoDeleteNoUseTimer::RunCount() const
 void StartHousekeeping(const THousekeepingSettings& Settings, const THousekeepingSchedule& Schedule)
 {
     std::lock_guard lock(processTimerMutex);
-    if (!processTimer) processTimer = std::make_unique<TAutoDeleteNoUseTimer>(Settings, Schedule);
+    if (!processTimer) processTimer = new TAutoDeleteNoUseTimer(Settings, Schedule);
 }
 
 void StopHousekeeping()
 {
-    std::unique_ptr<TAutoDeleteNoUseTimer> timer;
+    TAutoDeleteNoUseTimer* timer = nullptr;
     {
         std::lock_guard lock(processTimerMutex);
-        timer.swap(processTimer);
+        std::swap(timer, processTimer);
     }
+    delete timer;
 }
 
 }  // namespace scalink

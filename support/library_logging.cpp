@@ -1,6 +1,5 @@
 #include "support/library_logging.h"
 
-#include <memory>
 #include <mutex>
 
 #include "support/guid_text.h"
@@ -12,8 +11,15 @@ namespace scalink {
 
 namespace {
 
+// Plain pointers: the unload hook may run after the library's static destructors.
 std::mutex loggerMutex;
-std::unique_ptr<TLogger> libraryLogger;
+TLogger* libraryLogger = nullptr;
+
+void FreeLogger()
+{
+    delete libraryLogger;
+    libraryLogger = nullptr;
+}
 
 }  // namespace
 
@@ -27,9 +33,9 @@ void StartLibraryLogging(const std::filesystem::path& LibraryFile)
     const std::filesystem::path folder = LibraryFile.parent_path();
     try {
         std::lock_guard lock(loggerMutex);
-        libraryLogger.reset();
-        libraryLogger = std::make_unique<TLogger>(
-            LibraryLogFileName(folder, LibraryBaseName(LibraryFile), LocalNow(), NewGuidText()));
+        FreeLogger();
+        libraryLogger =
+            new TLogger(LibraryLogFileName(folder, LibraryBaseName(LibraryFile), LocalNow(), NewGuidText()));
     } catch (...) {
         // A library must load even where it may not write its log.
     }
@@ -44,13 +50,13 @@ void StopLibraryLogging()
 {
     StopHousekeeping();
     std::lock_guard lock(loggerMutex);
-    libraryLogger.reset();
+    FreeLogger();
 }
 
 TLogger* LibraryLogger()
 {
     std::lock_guard lock(loggerMutex);
-    return libraryLogger.get();
+    return libraryLogger;
 }
 
 }  // namespace scalink

@@ -7,10 +7,16 @@ namespace scalink {
 std::filesystem::path LibraryFilePath()
 {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&LibraryFilePath), &info) == 0 || !info.dli_fname) return {};
-    std::error_code ec;
-    const std::filesystem::path file = std::filesystem::absolute(info.dli_fname, ec);
-    return ec ? std::filesystem::path(info.dli_fname) : file;
+    std::filesystem::path file;
+    if (dladdr(reinterpret_cast<const void*>(&LibraryFilePath), &info) != 0 && info.dli_fname)
+        file = info.dli_fname;
+    // For the main program dladdr reports argv[0], which may be relative to another folder.
+    if (file.empty() || file.is_relative()) {
+        std::error_code ec;
+        file = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) return {};
+    }
+    return file;
 }
 
 std::string LibraryBaseName(const std::filesystem::path& LibraryFile)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
+#include <vector>
 
 #include "support/guid_text.h"
 #include "support/library_path.h"
@@ -31,6 +33,26 @@ TEST(LibraryLogging, OneFilePerLoadWithExactlyTheStartAndEndLines)
     const std::regex content(std::string(kLineStamp) + "Logger Start!\r\n" + kLineStamp + "Logger End!\r\n");
     EXPECT_TRUE(std::regex_match(test::ReadFileBytes(file), content)) << test::ReadFileBytes(file);
 }
+
+#if defined(SCALINK_SHARED_LIBRARY) && defined(SCALINK_LOAD_LIBRARY_PROGRAM)
+TEST(LibraryLogging, LoadingTheSharedLibraryLogsBesideIt)
+{
+    test::TempDir dir;
+    const fs::path library = dir / "libscalink.so.1";
+    fs::copy_file(SCALINK_SHARED_LIBRARY, library);
+    const std::string command = std::string(SCALINK_LOAD_LIBRARY_PROGRAM) + " '" + library.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    std::vector<fs::path> logs;
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "_CurrentSoftLog")) {
+        if (entry.is_regular_file()) logs.push_back(entry.path());
+    }
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].parent_path().parent_path().filename(), "libscalink");
+    const std::regex content(std::string(kLineStamp) + "Logger Start!\r\n" + kLineStamp + "Logger End!\r\n");
+    EXPECT_TRUE(std::regex_match(test::ReadFileBytes(logs[0]), content)) << test::ReadFileBytes(logs[0]);
+}
+#endif
 
 TEST(LibraryLogging, ASecondLoadEndsTheFirstLoggerAndGetsItsOwnFile)
 {
