@@ -59,12 +59,8 @@ TSDKSttpSendResult TSDKSttpCurrencyItem::Down_GetSendData(int32_t Index, TMyByte
 
 TSDKSttpRecvCheck TSDKSttpCurrencyItem::Down_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
-    if (Data.size() > 12 && TSttpProtocol::GetHeadInfo(Data).CMD == kCmdSuccess) {
-        DoProgress(SDK_PROGRESS, static_cast<uint32_t>(Index) + 1, static_cast<uint32_t>(FTotal));
-        return rcContinue;
-    }
-    DoCommonProgress(Data, static_cast<uint32_t>(Index), static_cast<uint32_t>(FTotal));
-    return rcStop;
+    const auto index = static_cast<uint32_t>(Index);
+    return AcceptSuccessAnswer(*this, Data, index + 1, index, index);
 }
 
 TSDKSttpSendResult TSDKSttpCurrencyItem::Up_GetSendData(int32_t Index, TMyBytes& Data)

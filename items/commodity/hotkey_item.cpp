@@ -134,17 +134,8 @@ TSDKSttpSendResult TSDKSttpHotkeytItem::Down_GetSendData(int32_t Index, TMyBytes
 
 TSDKSttpRecvCheck TSDKSttpHotkeytItem::Down_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
-    const auto total = static_cast<uint32_t>(FTotal);
-    if (Data.size() <= 12) {
-        DoCommonProgress(Data, static_cast<uint32_t>(Index) + 1, total);
-        return rcStop;
-    }
-    if (TSttpProtocol::GetHeadInfo(Data).CMD == kCmdSuccess) {
-        DoProgress(SDK_PROGRESS, static_cast<uint32_t>(FDataIndex), total);
-        return rcContinue;
-    }
-    DoCommonProgress(Data, static_cast<uint32_t>(FDataIndex), total);
-    return rcStop;
+    const auto done = static_cast<uint32_t>(FDataIndex);
+    return AcceptSuccessAnswer(*this, Data, done, static_cast<uint32_t>(Index) + 1, done);
 }
 
 TSDKSttpSendResult TSDKSttpHotkeytItem::Up_GetSendData(int32_t Index, TMyBytes& Data)
@@ -155,15 +146,8 @@ TSDKSttpSendResult TSDKSttpHotkeytItem::Up_GetSendData(int32_t Index, TMyBytes& 
 
 TSDKSttpRecvCheck TSDKSttpHotkeytItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
+    if (!CheckUploadAnswer(*this, Index, Data, kCmdHotkeyUp, kHotkeyPackageLen)) return rcStop;
     const auto total = static_cast<uint32_t>(FTotal);
-    if (Data.size() <= 12) {
-        DoCommonProgress(Data, static_cast<uint32_t>(Index) + 1, total);
-        return rcStop;
-    }
-    if (TSttpProtocol::GetHeadInfo(Data).CMD != kCmdHotkeyUp || AnswerDataLength(Data) < kHotkeyPackageLen) {
-        DoCommonProgress(Data, static_cast<uint32_t>(FDataIndex), total);
-        return rcStop;
-    }
     TSDKSttpRecvCheck verdict = rcContinue;
     ForEachAnswerRecord(Data, FRecordSize, [&](TMyBytes& record) {
         AppendExportLine(IntText(FDataIndex) + u'\t' +

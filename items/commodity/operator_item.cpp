@@ -70,12 +70,7 @@ TSDKSttpSendResult TSDKSttpOperatorItem::Down_GetSendData(int32_t Index, TMyByte
 TSDKSttpRecvCheck TSDKSttpOperatorItem::Down_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
     const auto index = static_cast<uint32_t>(Index) + 1;
-    if (Data.size() > 12 && TSttpProtocol::GetHeadInfo(Data).CMD == kCmdSuccess) {
-        DoProgress(SDK_PROGRESS, index, static_cast<uint32_t>(FTotal));
-        return rcContinue;
-    }
-    DoCommonProgress(Data, index, static_cast<uint32_t>(FTotal));
-    return rcStop;
+    return AcceptSuccessAnswer(*this, Data, index, index, index);
 }
 
 TSDKSttpSendResult TSDKSttpOperatorItem::Up_GetSendData(int32_t Index, TMyBytes& Data)
@@ -86,15 +81,8 @@ TSDKSttpSendResult TSDKSttpOperatorItem::Up_GetSendData(int32_t Index, TMyBytes&
 
 TSDKSttpRecvCheck TSDKSttpOperatorItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
-    if (Data.size() <= 12) {
-        DoCommonProgress(Data, static_cast<uint32_t>(Index) + 1, static_cast<uint32_t>(FTotal));
-        return rcStop;
-    }
+    if (!CheckUploadAnswer(*this, Index, Data, kCmdOperatorUp)) return rcStop;
     const TSttpHeadInfo head = TSttpProtocol::GetHeadInfo(Data);
-    if (head.CMD != kCmdOperatorUp) {
-        DoCommonProgress(Data, static_cast<uint32_t>(FDataIndex), static_cast<uint32_t>(FTotal));
-        return rcStop;
-    }
     // The first answer's package number tells how many operators the scale holds.
     if (Index == 0) FTotal = head.PackageNO != 0 ? head.PackageNO : kOperatorsWhenUnnumbered;
     const auto total = static_cast<uint32_t>(FTotal);

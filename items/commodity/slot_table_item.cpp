@@ -40,17 +40,8 @@ TSDKSttpSendResult SlotTableItem::Down_GetSendData(int32_t Index, TMyBytes& Data
 
 TSDKSttpRecvCheck SlotTableItem::Down_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
-    const auto total = static_cast<uint32_t>(FTotal);
-    if (Data.size() <= 12) {
-        DoCommonProgress(Data, static_cast<uint32_t>(Index) + 1, total);
-        return rcStop;
-    }
-    if (TSttpProtocol::GetHeadInfo(Data).CMD == kCmdSuccess) {
-        DoProgress(SDK_PROGRESS, static_cast<uint32_t>(FDataIndex), total);
-        return rcContinue;
-    }
-    DoCommonProgress(Data, static_cast<uint32_t>(FDataIndex), total);
-    return rcStop;
+    const auto done = static_cast<uint32_t>(FDataIndex);
+    return AcceptSuccessAnswer(*this, Data, done, static_cast<uint32_t>(Index) + 1, done);
 }
 
 TSDKSttpSendResult SlotTableItem::Up_GetSendData(int32_t Index, TMyBytes& Data)
@@ -61,15 +52,8 @@ TSDKSttpSendResult SlotTableItem::Up_GetSendData(int32_t Index, TMyBytes& Data)
 
 TSDKSttpRecvCheck SlotTableItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
+    if (!CheckUploadAnswer(*this, Index, Data, FLayout.UpCmd)) return rcStop;
     const auto total = static_cast<uint32_t>(FTotal);
-    if (Data.size() <= 12) {
-        DoCommonProgress(Data, static_cast<uint32_t>(Index) + 1, total);
-        return rcStop;
-    }
-    if (TSttpProtocol::GetHeadInfo(Data).CMD != FLayout.UpCmd) {
-        DoCommonProgress(Data, static_cast<uint32_t>(FDataIndex), total);
-        return rcStop;
-    }
     // An answer without a single record would make the loop ask for further packets without end.
     if (AnswerDataLength(Data) <= 0) {
         DoProgress(SDK_ERR_SHORT_DATA, static_cast<uint32_t>(FDataIndex), total);

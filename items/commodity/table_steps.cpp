@@ -47,6 +47,37 @@ void ForEachAnswerRecord(const TMyBytes& Answer, int32_t RecordSize,
     }
 }
 
+TSDKSttpRecvCheck AcceptSuccessAnswer(TSDKSttpCustomItem& Item, const TMyBytes& Answer, uint32_t DoneIndex,
+                                      uint32_t ShortIndex, uint32_t OtherIndex)
+{
+    const auto total = static_cast<uint32_t>(Item.FTotal);
+    if (Answer.size() <= 12) {
+        Item.DoCommonProgress(Answer, ShortIndex, total);
+        return rcStop;
+    }
+    if (TSttpProtocol::GetHeadInfo(Answer).CMD == kCmdSuccess) {
+        Item.DoProgress(SDK_PROGRESS, DoneIndex, total);
+        return rcContinue;
+    }
+    Item.DoCommonProgress(Answer, OtherIndex, total);
+    return rcStop;
+}
+
+bool CheckUploadAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer, uint16_t Cmd,
+                       int32_t MinDataLen)
+{
+    const auto total = static_cast<uint32_t>(Item.FTotal);
+    if (Answer.size() <= 12) {
+        Item.DoCommonProgress(Answer, static_cast<uint32_t>(Index) + 1, total);
+        return false;
+    }
+    if (TSttpProtocol::GetHeadInfo(Answer).CMD != Cmd || AnswerDataLength(Answer) < MinDataLen) {
+        Item.DoCommonProgress(Answer, static_cast<uint32_t>(Item.FDataIndex), total);
+        return false;
+    }
+    return true;
+}
+
 TSDKSttpRecvCheck ConfirmDeleteAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer)
 {
     const auto index = static_cast<uint32_t>(Index) + 1;

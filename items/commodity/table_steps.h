@@ -39,6 +39,18 @@ int32_t AnswerDataLength(const TMyBytes& Answer);
 void ForEachAnswerRecord(const TMyBytes& Answer, int32_t RecordSize,
                          const std::function<bool(TMyBytes& Record)>& Visit);
 
+// The answer to a packet of the tables that do not compare Param: the success command reports
+// (1, DoneIndex, FTotal) and continues; a short answer is judged by DoCommonProgress at ShortIndex,
+// any other at OtherIndex, and ends the task.
+TSDKSttpRecvCheck AcceptSuccessAnswer(TSDKSttpCustomItem& Item, const TMyBytes& Answer, uint32_t DoneIndex,
+                                      uint32_t ShortIndex, uint32_t OtherIndex);
+
+// Whether an upload answer of the tables that do not compare Param may be read: false (after
+// DoCommonProgress) for a short answer (at Index + 1) or one with another command or less than
+// MinDataLen data bytes (at FDataIndex).
+bool CheckUploadAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer, uint16_t Cmd,
+                       int32_t MinDataLen = 0);
+
 // The answer to a delete request: the success command with Param = Index reports (1, Index + 1,
 // FTotal) and (0, Index + 1, FTotal); another Param follows the retry rule; anything else is
 // judged by DoCommonProgress. Every outcome but rcRetry ends the task.

@@ -50,17 +50,8 @@ TSDKSttpSendResult TSDKSttpUnitItem::Down_GetSendData(int32_t Index, TMyBytes& D
 
 TSDKSttpRecvCheck TSDKSttpUnitItem::Down_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
-    const auto total = static_cast<uint32_t>(FTotal);
-    if (Data.size() <= 12) {
-        DoCommonProgress(Data, static_cast<uint32_t>(Index) + 1, total);
-        return rcStop;
-    }
-    if (TSttpProtocol::GetHeadInfo(Data).CMD == kCmdSuccess) {
-        DoProgress(SDK_PROGRESS, static_cast<uint32_t>(Index) + 1, total);
-        return rcContinue;
-    }
-    DoCommonProgress(Data, static_cast<uint32_t>(Index), total);
-    return rcStop;
+    return AcceptSuccessAnswer(*this, Data, static_cast<uint32_t>(Index) + 1, static_cast<uint32_t>(Index) + 1,
+                               static_cast<uint32_t>(Index));
 }
 
 TSDKSttpSendResult TSDKSttpUnitItem::Up_GetSendData(int32_t Index, TMyBytes& Data)
@@ -71,15 +62,8 @@ TSDKSttpSendResult TSDKSttpUnitItem::Up_GetSendData(int32_t Index, TMyBytes& Dat
 
 TSDKSttpRecvCheck TSDKSttpUnitItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
+    if (!CheckUploadAnswer(*this, Index, Data, kCmdUnitUp)) return rcStop;
     const auto total = static_cast<uint32_t>(FTotal);
-    if (Data.size() <= 12) {
-        DoCommonProgress(Data, static_cast<uint32_t>(Index) + 1, total);
-        return rcStop;
-    }
-    if (TSttpProtocol::GetHeadInfo(Data).CMD != kCmdUnitUp) {
-        DoCommonProgress(Data, static_cast<uint32_t>(FDataIndex), total);
-        return rcStop;
-    }
     // The currency-unit slot lies at the end of the block: a shorter answer has no whole block.
     if (AnswerDataLength(Data) < kUnitBlockSize) {
         DoProgress(SDK_ERR_SHORT_DATA, static_cast<uint32_t>(FDataIndex), total);
