@@ -2,6 +2,8 @@
 // and the unit block.
 #include "tools/scalesim/table_handler_kit.h"
 
+#include <algorithm>
+
 namespace scalink::sim {
 namespace {
 
@@ -25,12 +27,11 @@ std::vector<TMyBytes> HandleOperatorDown(TSimScale& scale, const TSimRequest& re
     return SlotTableDownload(kOperators)(scale, request);
 }
 
-// Only the operators the scale holds are answered; the package number tells how many there are.
+// The package number tells how many operators the scale holds.
 std::vector<TMyBytes> HandleOperatorUp(TSimScale& scale, const TSimRequest& request)
 {
-    const size_t count = scale.Store().Count(kKindOperator);
-    const TSlotTableShape held = {kKindOperator, kOperators.SlotSize, kOperators.PerPacket, count};
-    std::vector<TMyBytes> answers = SlotTableUpload(held)(scale, request);
+    const size_t count = std::min<size_t>(scale.Store().Count(kKindOperator), 255);
+    std::vector<TMyBytes> answers = SlotTableUpload(kOperators)(scale, request);
     for (TMyBytes& answer : answers) answer = WithPackageNO(std::move(answer), static_cast<uint8_t>(count));
     return answers;
 }

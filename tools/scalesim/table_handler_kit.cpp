@@ -69,7 +69,7 @@ TSimHandler SlotTableUpload(TSlotTableShape shape)
     return [shape](TSimScale& scale, const TSimRequest& request) -> std::vector<TMyBytes> {
         const size_t first = size_t{request.Head.Param} * shape.PerPacket;
         TMyBytes data;
-        for (size_t k = 0; k < shape.PerPacket && first + k < shape.Count; ++k) {
+        for (size_t k = 0; k < shape.PerPacket; ++k) {
             const auto slot = scale.Store().Get(shape.Kind, static_cast<uint32_t>(first + k));
             TMyBytes bytes = slot.value_or(TMyBytes(shape.SlotSize, 0));
             bytes.resize(shape.SlotSize, 0);

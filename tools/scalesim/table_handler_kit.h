@@ -21,8 +21,9 @@ void AppendLE32(TMyBytes& data, uint32_t value);
 TMyBytes WithPackageNO(TMyBytes frame, uint8_t packageNO);
 
 // A table of count slots of slotSize bytes, perPacket slots to a packet, kept under kind with the
-// slot number (0-based) as key. The download stores each slot of packet Param; the upload answers
-// packet Param with its slots (empty ones as zeros) and no data beyond the last slot.
+// slot number (0-based) as key. The download stores each slot of packet Param that lies in the
+// table; the upload answers packet Param with a full packet of slots, zeros where none is kept
+// (also beyond the table's end).
 struct TSlotTableShape {
     int32_t Kind;
     size_t SlotSize;
