@@ -21,8 +21,9 @@ std::vector<TMyBytes> HandleEcho(TSimScale& scale, const TSimRequest& request)
     return {scale.Reply(request, kCmdEcho, request.Data)};
 }
 SCALESIM_HANDLER(kCmdEcho, HandleEcho);
-SCALESIM_COUNT_SLOT(4, 1234);
-SCALESIM_COUNT_SLOT(18, 5678);
+// Offsets 10 and 12 count no real data kind, so no item's slot takes them over.
+SCALESIM_COUNT_SLOT(10, 1234);
+SCALESIM_COUNT_SLOT(12, 5678);
 
 TMyBytes Request(uint16_t cmd, uint16_t param, const TMyBytes& data = {})
 {
@@ -172,8 +173,8 @@ TEST_F(SimScale, RecordCountFromTheStore)
     const TMyBytes answer = client_.GetData(Request(kCmdRecordCount, 0), kWait, 1);
     EXPECT_EQ(TSttpProtocol::GetHeadInfo(answer).CMD, kCmdRecordCount);
     TMyBytes expected(20, 0);
-    expected[5] = 3;
-    expected[19] = 1;
+    expected[11] = 3;
+    expected[13] = 1;
     EXPECT_EQ(TSttpProtocol::GetData(answer), expected);
 
     EXPECT_TRUE(scales_[0].Store().Erase(1234, 1));
