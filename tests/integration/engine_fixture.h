@@ -1,0 +1,45 @@
+// Emulated scales with short time-outs, the probe item registered, and helpers to run a task
+// through the exports and wait for its end.
+#pragma once
+
+#include "integration/engine_probe.h"
+#include "support/sim_scales.h"
+#include "support/temp_dir.h"
+
+#include <scalink/scalink.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace scalink::test {
+
+class EngineTest : public ::testing::Test {
+protected:
+    explicit EngineTest(size_t scaleCount = 1);
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts a task on scale 0 (or Addr) with the probe's callback and user data.
+    SDK_TASK Start(TTaskProbe& Probe, int32_t ProcType = ptDown, int32_t DataType = kProbeDataType,
+                   const std::u16string& FileName = u"");
+    SDK_TASK StartAt(uint32_t Addr, TTaskProbe& Probe, int32_t ProcType, int32_t DataType,
+                     const std::u16string& FileName);
+    // Starts, expects a task, and waits for its end; returns its reports.
+    std::vector<TReport> Run(TTaskProbe& Probe, int32_t ProcType = ptDown,
+                             int32_t DataType = kProbeDataType, const std::u16string& FileName = u"");
+
+    // Frames of the probe command that scale 0 received, by their Param.
+    std::vector<uint16_t> ProbeParamsReceived() const;
+
+    TestScales scales_;
+    ProbeItemRegistration probeItem_;
+    TempDir dir_;
+};
+
+std::u16string U16(const std::filesystem::path& Path);
+
+// (Code, Index, Total) of every report.
+std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> Triples(const std::vector<TReport>& Reports);
+
+}  // namespace scalink::test

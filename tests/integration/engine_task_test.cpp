@@ -1,0 +1,167 @@
+// The task exports and the task engine, end to end against the emulated scale.
+#include "integration/engine_fixture.h"
+
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace scalink::test {
+namespace {
+
+using Triple = std::tuple<uint32_t, uint32_t, uint32_t>;
+
+TEST_F(EngineTest, NoDeviceGivesMinusOneAndOne264OnTheCallingThread)
+{
+    const uint32_t silent = scales_.SilentAddr();
+    struct Form {
+        const char* name;
+        SDK_TASK (*start)(uint32_t, TTaskProbe&);
+    };
+    const Form forms[] = {
+        {"ExecTask",
+         [](uint32_t a, TTaskProbe& p) { return SDK_ExecTask(a, ptDown, 0, u"x.txt", &TTaskProbe::OnProgress, &p); }},
+        {"ExecTaskA",
+         [](uint32_t a, TTaskProbe& p) { return SDK_ExecTaskA(a, ptUp, 0, "x.txt", &TTaskProbe::OnProgress, &p); }},
+        {"ExecPortW", [](uint32_t a, TTaskProbe& p) {
+             return SDK_ExecPortW(a, ptDown, 18, nullptr, &TTaskProbe::OnProgress, &p, 7001);
+         }}};
+    for (const Form& form : forms) {
+        TTaskProbe probe;
+        EXPECT_EQ(form.start(silent, probe), SDK_NO_TASK) << form.name;
+        const auto reports = probe.ReportsCopy();
+        ASSERT_EQ(reports.size(), 1u) << form.name;
+        EXPECT_EQ(Triples(reports)[0], Triple(264, 0, 0)) << form.name;
+        EXPECT_EQ(reports[0].Thread, std::this_thread::get_id()) << form.name;
+    }
+    // Without a callback there is nobody to tell.
+    EXPECT_EQ(SDK_ExecTask(silent, ptDown, 0, u"", nullptr, nullptr), SDK_NO_TASK);
+}
+
+TEST_F(EngineTest, DataTypesWithoutItemReportOnly257)
+{
+    for (int32_t dataType : {16, 22, 50, 9, 10}) {
+        TTaskProbe probe;
+        EXPECT_EQ(Triples(Run(probe, ptDown, dataType)), (std::vector<Triple>{{257, 0, 0}})) << dataType;
+    }
+    EXPECT_TRUE(ProbeParamsReceived().empty());
+}
+
+TEST_F(EngineTest, DataType18RunsAsDataType0)
+{
+    ProbeItemRegistration asPlu(0);
+    TTaskProbe probe;
+    probe.Total = 2;
+    const auto reports = Run(probe, ptDown, 18);
+    EXPECT_EQ(Triples(reports), (std::vector<Triple>{{1, 0, 2}, {1, 1, 2}, {1, 2, 2}, {0, 2, 2}}));
+    for (const TReport& r : reports) EXPECT_NE(r.Thread, std::this_thread::get_id());
+    EXPECT_EQ(ProbeParamsReceived(), (std::vector<uint16_t>{0, 1}));
+    EXPECT_EQ(probe.SeenDeviceNo, scales_[0].DeviceNumber());
+}
+
+TEST_F(EngineTest, ExportFilesGetTheByteOrderMarkOfTheirCodePage)
+{
+    ProbeItemRegistration asPlu(0);
+    ProbeItemRegistration asFileDb(27);
+    struct Case {
+        int32_t dataType;
+        const char16_t* suffix;
+        std::string bom;
+    };
+    const Case cases[] = {
+        {0, u"", "\xEF\xBB\xBF"},          {0, u"?1200", "\xEF\xBB\xBF"},
+        {27, u"", ""},                     {27, u"?1200", "\xFF\xFE"},
+        {27, u"?1201", "\xFE\xFF"},        {27, u"?65001", "\xEF\xBB\xBF"},
+        {27, u"?936", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const auto file = dir_ / ("out" + std::to_string(n++) + ".txt");
+        TTaskProbe probe;
+        Run(probe, ptUp, c.dataType, U16(file) + c.suffix);
+        EXPECT_EQ(ReadFileBytes(file), c.bom) << c.dataType << " " << n;
+        EXPECT_EQ(probe.Codes(), (std::vector<uint32_t>{1, 0}));
+    }
+}
+
+TEST_F(EngineTest, ExportFolderIsCreatedAndAnImpossibleOneReports262)
+{
+    const auto file = dir_ / "a" / "b" / "c" / "out.txt";
+    TTaskProbe probe;
+    Run(probe, ptUp, kProbeDataType, U16(file));
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_EQ(probe.Codes(), (std::vector<uint32_t>{1, 0}));
+
+    // A folder that would have to be created inside a file.
+    WriteFileBytes(dir_ / "plain", "x");
+    for (const std::u16string& name : {U16(dir_ / "plain" / "out.txt"), std::u16string()}) {
+        TTaskProbe failing;
+        EXPECT_EQ(Triples(Run(failing, ptUp, kProbeDataType, name)),
+                  (std::vector<Triple>{{262, 0, 0}}));
+    }
+}
+
+TEST_F(EngineTest, ImportFileIsLoadedWithTheCodePageOfItsMark)
+{
+    WriteFileBytes(dir_ / "utf16.txt", std::string("\xFF\xFE" "I\0D\0", 6));
+    WriteFileBytes(dir_ / "plain.txt", "ID\r\n");
+    std::filesystem::create_directory(dir_ / "folder.txt");
+    struct Case {
+        std::u16string name;
+        int32_t dataType;
+        int32_t codePage;
+        int64_t streamSize;  // -1: no stream
+        std::vector<uint32_t> codes;
+    };
+    const std::vector<uint32_t> emptyRun = {1, 0};
+    const Case cases[] = {
+        {U16(dir_ / "utf16.txt") + u"?936", kProbeDataType, 1200, 6, emptyRun},
+        {U16(dir_ / "plain.txt") + u"?936", kProbeDataType, 936, 4, emptyRun},
+        {U16(dir_ / "plain.txt"), kProbeDataType, 0, 4, emptyRun},
+        {U16(dir_ / "missing.txt") + u"?936", kProbeDataType, 936, -1, emptyRun},
+        {U16(dir_ / "plain.txt"), 13, 0, -1, emptyRun},  // the clock needs no import file
+        {U16(dir_ / "folder.txt"), kProbeDataType, 0, -2, {258}},
+    };
+    ProbeItemRegistration asClock(13);
+    for (const Case& c : cases) {
+        TTaskProbe probe;
+        probe.Total = 0;
+        Run(probe, ptDown, c.dataType, c.name);
+        EXPECT_EQ(probe.Codes(), c.codes);
+        EXPECT_EQ(probe.SeenFileCodePage, c.codes.size() > 1 ? c.codePage : -1);
+        EXPECT_EQ(probe.SeenFileStreamSize, c.streamSize);
+    }
+}
+
+TEST_F(EngineTest, EightBitFileNamesAreConvertedFromTheLocaleCharset)
+{
+    // The tests run in the C locale, whose character set the library takes as UTF-8.
+    const auto file = dir_ / "f\xC3\xBCr.txt";
+    TTaskProbe probe;
+    const SDK_TASK task = SDK_ExecTaskA(scales_.Addr(0), ptUp, kProbeDataType,
+                                        reinterpret_cast<const char*>(file.u8string().c_str()),
+                                        &TTaskProbe::OnProgress, &probe);
+    ASSERT_NE(task, SDK_NO_TASK);
+    SDK_WaitForTask(task);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / u8"f\u00FCr.txt"));
+}
+
+TEST_F(EngineTest, StopAndWaitIgnoreHandlesThatAreNotRunning)
+{
+    SDK_StopTask(0);
+    for (SDK_TASK bogus : {SDK_TASK{0}, SDK_NO_TASK, SDK_TASK{12345}}) {
+        SDK_WaitForTask(bogus);
+        SDK_StopTask(bogus);
+    }
+    TTaskProbe probe;
+    probe.Total = 0;
+    const SDK_TASK task = Start(probe);
+    ASSERT_NE(task, SDK_NO_TASK);
+    SDK_WaitForTask(task);
+    SDK_WaitForTask(task);  // ended: returns at once
+    SDK_StopTask(task);
+    EXPECT_EQ(SDK_GetLastTaskError(), 0);
+}
+
+}  // namespace
+}  // namespace scalink::test
