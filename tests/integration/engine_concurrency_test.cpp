@@ -61,8 +61,10 @@ TEST_F(EngineConcurrency, StopAllWhileOtherThreadsStartTasks)
     std::vector<std::unique_ptr<TTaskProbe>> probes;
     for (int i = 0; i < kStarters * kTasksEach; ++i) {
         probes.push_back(std::make_unique<TTaskProbe>());
-        probes.back()->Total = 1000;  // long enough to be running when stopped
+        probes.back()->Total = 1000;
     }
+    // Slow answers: a task could not finish on its own before the test ends, even on a busy machine.
+    for (size_t i = 0; i < scales_.Count(); ++i) scales_[i].Faults().Add(sim::TSimFault::Delay(20, kProbeCmd));
     std::atomic<int> startersDone{0};
     std::vector<std::thread> starters;
     std::vector<SDK_TASK> tasks(probes.size(), SDK_NO_TASK);

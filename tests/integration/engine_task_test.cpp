@@ -143,7 +143,7 @@ TEST_F(EngineTest, EightBitFileNamesAreConvertedFromTheLocaleCharset)
                                         &TTaskProbe::OnProgress, &probe);
     ASSERT_NE(task, SDK_NO_TASK);
     SDK_WaitForTask(task);
-    EXPECT_TRUE(std::filesystem::exists(dir_ / u8"f\u00FCr.txt"));
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / u8"f\u00FCr.txt"));
 }
 
 TEST_F(EngineTest, StopAndWaitIgnoreHandlesThatAreNotRunning)
