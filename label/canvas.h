@@ -49,8 +49,9 @@ public:
     void DrawTurned(const TRect& Dest, int32_t Rotation, const TBitmap& Picture);
 
     // Text aligned left and top, broken at word boundaries (and inside words too long for a line)
-    // to the width of R, clipped to R. Lines end at CR, LF or CR LF. A last line that would be cut
-    // off at the bottom is left out, unless it is the only one.
+    // to the width of R, clipped to R. Lines end at CR, LF or CR LF. As in an edit control, a line
+    // that would be cut off at the bottom is left out together with those after it; the first line
+    // is always shown.
     void DrawText(const std::u16string& Text, const TRect& R);
 
 private:
