@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The main job on the built-in emulator: installs what is missing, builds the emulator and the CLI,
+# starts three emulated scales in the background, finds them with `scalink discover`, shows one with
+# `scalink info`, and stops the emulator.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+scripts/setup.sh
+
+build_dir=${BUILD_DIR:-build}
+cmake -S . -B "$build_dir" -G Ninja >/dev/null
+cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target scalesim scalink_cli
+scalesim=$root/$build_dir/tools/scalesim/scalesim
+scalink=$root/$build_dir/tools/cli/scalink
+
+work=$(mktemp -d)
+sim_pid=
+cleanup() {
+  if [ -n "$sim_pid" ] && kill -0 "$sim_pid" 2>/dev/null; then
+    kill "$sim_pid"
+    wait "$sim_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The library reads ./TcpConfig.ini from the current directory: short waits for the demo, and TCP
+# (port 7002) for single-scale requests. Searches over a section always use UDP.
+cat > "$work/TcpConfig.ini" <<'INI'
+[System]
+GetDeviceTimeOut=1000
+GetDeviceTryCount=2
+[tcp]
+port=7002
+INI
+
+echo "== starting scalesim with three scales: 127.0.0.11 .. 127.0.0.13"
+"$scalesim" --count 3 --first 127.0.0.11 --board-type 1 --version 0x1500 --code-page 936 \
+  --print-length 12345 > "$work/scalesim.log" 2>&1 &
+sim_pid=$!
+for _ in $(seq 100); do
+  grep -q "ready:" "$work/scalesim.log" && break
+  kill -0 "$sim_pid" 2>/dev/null || { cat "$work/scalesim.log"; echo "scalesim did not start"; exit 1; }
+  sleep 0.1
+done
+grep "ready:" "$work/scalesim.log"
+
+cd "$work"
+echo
+echo "== scalink discover 127.0.0.255"
+"$scalink" discover 127.0.0.255
+echo
+echo "== scalink info 127.0.0.12"
+"$scalink" info 127.0.0.12
+
+kill "$sim_pid"
+wait "$sim_pid" 2>/dev/null || true
+sim_pid=
+echo
+echo "== what the emulator received"
+grep -v "answer:" "$work/scalesim.log"
