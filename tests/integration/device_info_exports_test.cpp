@@ -84,8 +84,8 @@ TEST_F(DeviceInfoExports, NothingAnswers)
 TEST_F(DeviceInfoExports, SectionSearch)
 {
     test::TestScales scales(3);
-    scales[1].Faults().Add(TSimFault::Delay(40));
-    scales[2].Faults().Add(TSimFault::Delay(80));
+    scales[1].Faults().Add(TSimFault::Delay(100));
+    scales[2].Faults().Add(TSimFault::Delay(200));
     TSDKDeviceInfo infos[4] = {};
     ASSERT_EQ(SDK_GetNetworkSectionDevicesInfo(scales.SectionAddr(), infos, 4), 3);
     for (size_t i = 0; i < 3; ++i) {
@@ -100,7 +100,7 @@ TEST_F(DeviceInfoExports, SectionSearch)
 TEST_F(DeviceInfoExports, LoopbackBroadcastReachesEveryScale)
 {
     // Scales of other test processes may answer too: only ours are checked.
-    test::TestScales scales(2);
+    test::TestScales scales(2, {}, true);
     TSDKDeviceInfo infos[64];
     const int32_t n = SDK_GetNetworkSectionDevicesInfo(0x7FFFFFFF, infos, 64);
     std::set<uint32_t> found;

@@ -22,7 +22,7 @@ TSDKTimeOutParams ShortTimeOuts()
 
 void UseShortTimeOuts() { SetTimeOutParams(ShortTimeOuts()); }
 
-TestScales::TestScales(size_t count, const sim::TSimIdentity& identity)
+TestScales::TestScales(size_t count, const sim::TSimIdentity& identity, bool listenBroadcast)
 {
     std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
     std::uniform_int_distribution<uint32_t> octet(1, 254);
@@ -35,6 +35,7 @@ TestScales::TestScales(size_t count, const sim::TSimIdentity& identity)
                 sim::TSimScaleConfig config;
                 config.Address = AddrToText8(network_ | static_cast<uint32_t>(i + 1));
                 config.Identity = identity;
+                config.ListenBroadcast = listenBroadcast;
                 simulator->AddScale(config);
             }
         } catch (const std::runtime_error&) {

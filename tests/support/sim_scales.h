@@ -18,7 +18,9 @@ class TestScales {
 public:
     // count scales at 127.A.B.1 ... with the given identity; the section address 127.A.B.255 is
     // relayed to them. Every socket is bound when the constructor returns, so the scales are ready.
-    explicit TestScales(size_t count = 1, const sim::TSimIdentity& identity = {});
+    // Only with listenBroadcast do they hear 127.255.255.255, which every test process's scales
+    // listening there would hear as well.
+    explicit TestScales(size_t count = 1, const sim::TSimIdentity& identity = {}, bool listenBroadcast = false);
 
     sim::TSimScale& operator[](size_t index) const { return simulator_->Scale(index); }
     sim::TSimulator& Simulator() const { return *simulator_; }

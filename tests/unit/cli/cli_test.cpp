@@ -51,7 +51,7 @@ TEST_F(ScalinkCli, DiscoverAndInfo)
     sim::TSimIdentity identity;
     identity.PrintLength = 12345;
     test::TestScales scales(2, identity);
-    scales[1].Faults().Add(sim::TSimFault::Delay(50));
+    scales[1].Faults().Add(sim::TSimFault::Delay(100));
     const std::string section = AddrToText8(scales.SectionAddr());
 
     const RunResult table = Run("discover " + section);

@@ -62,7 +62,7 @@ TEST_F(SocketClient, UdpAnswersAndSenders)
     test::TestScales scales(2);
     for (size_t i = 0; i < 2; ++i) scales[i].SetHandler(kCmdTest, AnswerWith(4));
     // The second scale answers later, so the arrival order is known.
-    scales[1].Faults().Add(TSimFault::Delay(60));
+    scales[1].Faults().Add(TSimFault::Delay(100));
 
     TSDKUDPClientClass first(scales.Address16(0), 7001);
     const TMyBytes answer = first.GetData(TestRequest(3), kWait, 2);

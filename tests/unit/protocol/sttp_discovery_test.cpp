@@ -88,7 +88,7 @@ TEST_F(Discovery, SectionSearchKeepsArrivalOrder)
     for (const auto& [laterScale, firstAnswer] : {std::pair{1, 0}, std::pair{0, 1}}) {
         scales[0].Faults().Clear();
         scales[1].Faults().Clear();
-        scales[laterScale].Faults().Add(TSimFault::Delay(80));
+        scales[laterScale].Faults().Add(TSimFault::Delay(100));
 
         TSDKUDPClientClass client(AddrToText(scales.SectionAddr()), 0);
         const TSDKDevicesRawData found = GetDevicesRawData(client);
@@ -190,6 +190,7 @@ TEST_F(Discovery, IdentityRequestRepetitions)
         const TSDKDeviceRawData none = GetDeviceRawData(scales.Address16(0), 0, type);
         EXPECT_EQ(none.ProtocolType, ptNone);
         EXPECT_EQ(none.PeerIP, 0u);
+        EXPECT_TRUE(scales[0].WaitForReceived(2, 1000));  // a silent scale records without answering
         EXPECT_EQ(scales[0].Received().size(), 2u);
         const TSDKDeviceInfo info = GetDeviceInfo(scales.Address16(0), 0, type);
         const TSDKDeviceInfo zero{};
@@ -205,7 +206,7 @@ TEST_F(Discovery, IdentityRequestRepetitions)
 TEST_F(Discovery, CountLimits)
 {
     test::TestScales scales(2);
-    scales[1].Faults().Add(TSimFault::Delay(80));
+    scales[1].Faults().Add(TSimFault::Delay(100));
     const std::u16string section = AddrToText(scales.SectionAddr());
     TSDKDeviceInfo infos[3];
     std::memset(infos, 0xEE, sizeof infos);
