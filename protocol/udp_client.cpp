@@ -19,8 +19,8 @@ TSDKUDPClientClass::TSDKUDPClientClass(const std::u16string& Host, uint16_t Port
         // A network-section search goes to a directed broadcast address.
         const int on = 1;
         ::setsockopt(FUDPClient.Get(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-        const int size = static_cast<int>(kRecvBufferSize);
-        ::setsockopt(FUDPClient.Get(), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        // The kernel's own queue keeps its default size: the 8192 bytes are the per-datagram buffer,
+        // and a search answered by many scales at once needs room for all of their answers.
     }
 }
 

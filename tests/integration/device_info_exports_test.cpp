@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <set>
+#include <vector>
 
 namespace scalink {
 namespace {
@@ -95,6 +96,14 @@ TEST_F(DeviceInfoExports, SectionSearch)
     }
     EXPECT_TRUE(IsZero(infos[3]));
     EXPECT_EQ(SDK_GetNetworkSectionDevicesInfo(scales.SectionAddr(), infos, 0), 0);
+}
+
+TEST_F(DeviceInfoExports, ManyScalesAnswerAtOnce)
+{
+    // All answers arrive within a moment and wait in the socket's queue until they are read.
+    test::TestScales scales(60);
+    std::vector<TSDKDeviceInfo> infos(100);
+    EXPECT_EQ(SDK_GetNetworkSectionDevicesInfo(scales.SectionAddr(), infos.data(), 100), 60);
 }
 
 TEST_F(DeviceInfoExports, LoopbackBroadcastReachesEveryScale)
