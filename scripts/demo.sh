@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job on the built-in emulator: installs what is missing, builds the emulator and the CLI,
 # starts three emulated scales in the background, finds them with `scalink discover`, shows one with
-# `scalink info`, and stops the emulator.
+# `scalink info`, pushes the sample PLU file to one scale, pulls it back and shows that the round
+# trip kept every field, builds the PLU data cache, and stops the emulator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -52,6 +53,32 @@ echo "== scalink discover 127.0.0.255"
 echo
 echo "== scalink info 127.0.0.12"
 "$scalink" info 127.0.0.12
+
+sample=$root/examples/plu_sample.txt
+echo
+echo "== scalink push 127.0.0.11 plu examples/plu_sample.txt"
+"$scalink" push 127.0.0.11 plu "$sample"
+echo
+echo "== scalink pull 127.0.0.11 plu pulled.txt"
+"$scalink" pull 127.0.0.11 plu "$work/pulled.txt"
+echo
+echo "== the round trip"
+rows=$(($(wc -l < "$sample") - 1))
+columns=$(head -1 "$sample" | awk -F'\t' '{print NF}')
+if cmp -s "$sample" "$work/pulled.txt"; then
+  echo "kept every field: the pulled file equals the pushed one byte for byte ($rows rows x $columns columns)"
+else
+  echo "the pulled file differs from the pushed one:"
+  diff <(tr -d '\r' < "$sample") <(tr -d '\r' < "$work/pulled.txt") | head -20
+  exit 1
+fi
+echo "first rows (LFCode, Name1, UnitPrice, ProducedDateTime, TaxRate):"
+tail -n +2 "$work/pulled.txt" | head -4 | tr -d '\r' | cut -f1,4,11,14,38
+
+echo
+echo "== scalink cache plu examples/plu_sample.txt plu.bin (no scale involved)"
+"$scalink" cache plu "$sample" "$work/plu.bin"
+echo "$(stat -c %s "$work/plu.bin") bytes: $rows packets of 528 bytes"
 
 kill "$sim_pid"
 wait "$sim_pid" 2>/dev/null || true

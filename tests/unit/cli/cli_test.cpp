@@ -2,21 +2,13 @@
 #include "support/ip_address.h"
 #include "support/sim_scales.h"
 #include "support/temp_dir.h"
+#include "unit/cli/cli_run.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 
 namespace scalink {
 namespace {
-
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 class ScalinkCli : public ::testing::Test {
 protected:
@@ -27,21 +19,7 @@ protected:
                              "[System]\nGetDeviceTimeOut=200\nGetDeviceTryCount=1\nSyncTimeOut=300\n[tcp]\nport=7002\n");
     }
 
-    RunResult Run(const std::string& args) const
-    {
-        const std::string command =
-            "cd '" + dir_.path().string() + "' && '" SCALINK_CLI_PATH "' " + args + " 2>'" + (dir_ / "err").string() + "'";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        RunResult result{-1, {}, {}};
-        if (!pipe) return result;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) result.out.append(buf, n);
-        const int status = ::pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.err = test::ReadFileBytes(dir_ / "err");
-        return result;
-    }
+    test::CliRun Run(const std::string& args) const { return test::RunScalink(dir_.path(), args); }
 
     test::TempDir dir_;
 };
@@ -54,28 +32,28 @@ TEST_F(ScalinkCli, DiscoverAndInfo)
     scales[1].Faults().Add(sim::TSimFault::Delay(100));
     const std::string section = AddrToText8(scales.SectionAddr());
 
-    const RunResult table = Run("discover " + section);
-    EXPECT_EQ(table.status, 0) << table.err;
-    EXPECT_NE(table.out.find("ADDRESS"), std::string::npos);
-    const size_t first = table.out.find(scales.Address(0));
-    ASSERT_NE(first, std::string::npos) << table.out;
-    EXPECT_GT(table.out.find(scales.Address(1)), first) << "arrival order";
-    EXPECT_NE(table.out.find("2 scales answered."), std::string::npos);
+    const test::CliRun table = Run("discover " + section);
+    EXPECT_EQ(table.Status, 0) << table.Err;
+    EXPECT_NE(table.Out.find("ADDRESS"), std::string::npos);
+    const size_t first = table.Out.find(scales.Address(0));
+    ASSERT_NE(first, std::string::npos) << table.Out;
+    EXPECT_GT(table.Out.find(scales.Address(1)), first) << "arrival order";
+    EXPECT_NE(table.Out.find("2 scales answered."), std::string::npos);
 
-    const RunResult json = Run("discover --json " + section);
-    EXPECT_EQ(json.status, 0);
-    EXPECT_EQ(json.out.front(), '[');
-    EXPECT_NE(json.out.find("\"address\": \"" + scales.Address(1) + "\""), std::string::npos) << json.out;
-    EXPECT_NE(json.out.find("\"printer_km\": 12.345"), std::string::npos);
+    const test::CliRun json = Run("discover --json " + section);
+    EXPECT_EQ(json.Status, 0);
+    EXPECT_EQ(json.Out.front(), '[');
+    EXPECT_NE(json.Out.find("\"address\": \"" + scales.Address(1) + "\""), std::string::npos) << json.Out;
+    EXPECT_NE(json.Out.find("\"printer_km\": 12.345"), std::string::npos);
 
-    const RunResult info = Run("info --json " + scales.Address(0));
-    EXPECT_EQ(info.status, 0) << info.err;
-    EXPECT_NE(info.out.find("\"port\": 7002"), std::string::npos) << "info goes by TCP when configured";
-    EXPECT_NE(info.out.find("\"device_no\": \"" + sim::DefaultDeviceNo(scales.Addr(0)) + "\""), std::string::npos);
+    const test::CliRun info = Run("info --json " + scales.Address(0));
+    EXPECT_EQ(info.Status, 0) << info.Err;
+    EXPECT_NE(info.Out.find("\"port\": 7002"), std::string::npos) << "info goes by TCP when configured";
+    EXPECT_NE(info.Out.find("\"device_no\": \"" + sim::DefaultDeviceNo(scales.Addr(0)) + "\""), std::string::npos);
     EXPECT_EQ(scales[0].Received().back().Via, sim::TSimVia::Tcp);
 
-    const RunResult details = Run("info " + scales.Address(1));
-    EXPECT_NE(details.out.find("Printer km:          12.345"), std::string::npos) << details.out;
+    const test::CliRun details = Run("info " + scales.Address(1));
+    EXPECT_NE(details.Out.find("Printer km:          12.345"), std::string::npos) << details.Out;
 }
 
 TEST_F(ScalinkCli, NothingAnswersAndBadInput)
@@ -83,16 +61,16 @@ TEST_F(ScalinkCli, NothingAnswersAndBadInput)
     test::TestScales scales(1);
     const std::string silent = AddrToText8(scales.SilentAddr());
     for (const std::string& args : {"discover " + silent, "info " + silent, "info --json " + silent}) {
-        const RunResult r = Run(args);
-        EXPECT_EQ(r.status, 1) << args;
-        EXPECT_NE(r.err.find("no scale answered at " + silent), std::string::npos) << args << ": " << r.err;
+        const test::CliRun r = Run(args);
+        EXPECT_EQ(r.Status, 1) << args;
+        EXPECT_NE(r.Err.find("no scale answered at " + silent), std::string::npos) << args << ": " << r.Err;
     }
-    EXPECT_EQ(Run("info --json " + silent).out, "null\n");
+    EXPECT_EQ(Run("info --json " + silent).Out, "null\n");
 
     for (const char* args : {"discover 300.1.1.1", "info", "", "frobnicate 1.2.3.4"}) {
-        const RunResult r = Run(args);
-        EXPECT_EQ(r.status, 2) << args;
-        EXPECT_FALSE(r.err.empty()) << args;
+        const test::CliRun r = Run(args);
+        EXPECT_EQ(r.Status, 2) << args;
+        EXPECT_FALSE(r.Err.empty()) << args;
     }
 }
 

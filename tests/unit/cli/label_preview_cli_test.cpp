@@ -1,10 +1,9 @@
 // scalink label preview end to end: the shipped sample labels become PNG pictures of the label's size.
 #include "support/temp_dir.h"
+#include "unit/cli/cli_run.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,24 +11,9 @@
 namespace scalink {
 namespace {
 
-struct CliRun {
-    int Status = -1;
-    std::string Out;
-};
+using test::CliRun;
 
-CliRun RunCli(const test::TempDir& dir, const std::string& args)
-{
-    const std::string command = "'" SCALINK_CLI_PATH "' " + args + " 2>>'" + (dir / "err").string() + "'";
-    CliRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) run.Out.append(buf, n);
-    const int status = ::pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+CliRun RunCli(const test::TempDir& dir, const std::string& args) { return test::RunScalink(dir.path(), args); }
 
 TEST(LabelPreviewCli, SampleLabelsBecomePictures)
 {

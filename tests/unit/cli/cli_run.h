@@ -1,0 +1,38 @@
+// Runs the built scalink program (SCALINK_CLI_PATH) for the CLI tests.
+#pragma once
+
+#include "support/temp_dir.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace scalink::test {
+
+struct CliRun {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// scalink ARGS with dir as the current directory (where the library looks for ./TcpConfig.ini);
+// standard error goes through dir/err.
+inline CliRun RunScalink(const std::filesystem::path& dir, const std::string& args)
+{
+    const std::string command =
+        "cd '" + dir.string() + "' && '" SCALINK_CLI_PATH "' " + args + " 2>'" + (dir / "err").string() + "'";
+    CliRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) run.Out.append(buf, n);
+    const int status = ::pclose(pipe);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Err = ReadFileBytes(dir / "err");
+    return run;
+}
+
+}  // namespace scalink::test

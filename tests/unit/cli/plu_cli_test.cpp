@@ -1,0 +1,86 @@
+// scalink push, pull, delete and cache for PLUs, end to end: the program, libscalink.so and an
+// emulated scale. The shipped sample file must come back byte for byte.
+#include "support/ip_address.h"
+#include "support/plu_files.h"
+#include "support/sim_scales.h"
+#include "support/temp_dir.h"
+#include "unit/cli/cli_run.h"
+
+#include <scalink/scalink.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace scalink {
+namespace {
+
+class PLUCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Short waits; the transfers go by TCP since this file exists (port 7002).
+        test::WriteFileBytes(dir_ / "TcpConfig.ini",
+                             "[System]\nGetDeviceTimeOut=200\nGetDeviceTryCount=1\nSyncTimeOut=300\nSyncTryCount=2\n");
+    }
+    test::CliRun Run(const std::string& args) const { return test::RunScalink(dir_.path(), args); }
+
+    const std::filesystem::path sample_ =
+        (std::filesystem::path(SCALINK_FIXTURES_DIR) / ".." / ".." / "examples" / "plu_sample.txt").lexically_normal();
+    test::TempDir dir_;
+    test::TestScales scales_{1};
+};
+
+TEST_F(PLUCli, SampleFileRoundTrip)
+{
+    const std::string scale = scales_.Address(0);
+    const test::CliRun push = Run("push " + scale + " plu '" + sample_.string() + "'");
+    EXPECT_EQ(push.Status, 0) << push.Err;
+    EXPECT_NE(push.Out.find("pushed 300 records to " + scale), std::string::npos) << push.Out;
+    // Not a terminal: plain progress lines.
+    EXPECT_NE(push.Err.find("push 300/300 records (100.0%)"), std::string::npos) << push.Err;
+    EXPECT_EQ(scales_[0].Store().Count(SDK_DT_PLU), 300u);
+
+    const test::CliRun pull = Run("pull " + scale + " PLU out/pulled.txt");
+    EXPECT_EQ(pull.Status, 0) << pull.Err;
+    EXPECT_EQ(test::ReadFileBytes(dir_ / "out" / "pulled.txt"), test::ReadFileBytes(sample_));
+
+    const test::CliRun remove = Run("delete " + scale + " 0");
+    EXPECT_EQ(remove.Status, 0) << remove.Err;
+    EXPECT_EQ(scales_[0].Store().Count(SDK_DT_PLU), 0u);
+}
+
+TEST_F(PLUCli, CacheWritesOnePacketPerRow)
+{
+    const test::CliRun cache = Run("cache plu '" + sample_.string() + "' cache/plu.bin");
+    EXPECT_EQ(cache.Status, 0) << cache.Err;
+    EXPECT_EQ(test::ReadFileBytes(dir_ / "cache" / "plu.bin").size(), 300u * 528u);
+
+    const test::CliRun none = Run("cache department '" + sample_.string() + "' cache/department.bin");
+    EXPECT_EQ(none.Status, 3);
+    EXPECT_NE(none.Err.find("no data cache made"), std::string::npos);
+}
+
+TEST_F(PLUCli, FailuresShowTheCodeAndItsText)
+{
+    test::WriteFileBytes(dir_ / "short.txt", test::TabFile({"LFCode", "Name1"}, {{"1", "a"}, {"2"}}));
+    const test::CliRun rowFault = Run("push " + scales_.Address(0) + " plu short.txt");
+    EXPECT_EQ(rowFault.Status, 3);
+    EXPECT_NE(rowFault.Err.find("failed at record 2 of 2: error 259: an import row has a different number of fields"),
+              std::string::npos)
+        << rowFault.Err;
+
+    const test::CliRun silent = Run("pull " + AddrToText8(scales_.SilentAddr()) + " plu x.txt");
+    EXPECT_EQ(silent.Status, 1);
+    EXPECT_NE(silent.Err.find("error 264"), std::string::npos) << silent.Err;
+
+    for (const std::string& args : {std::string("push 1.2.3 plu x.txt"), "push " + scales_.Address(0) + " pineapple x.txt",
+                                    "delete " + scales_.Address(0), std::string("cache plu onlyone")}) {
+        const test::CliRun usage = Run(args);
+        EXPECT_EQ(usage.Status, 2) << args;
+        EXPECT_FALSE(usage.Err.empty()) << args;
+    }
+}
+
+}  // namespace
+}  // namespace scalink

@@ -1,0 +1,125 @@
+#include "transfer_task.h"
+
+#include "cli_command.h"
+#include "data_type_names.h"
+#include "device_output.h"
+#include "progress_bar.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace scalink::cli {
+namespace {
+
+struct Report {
+    uint32_t Code;
+    uint32_t Index;
+    uint32_t Total;
+};
+
+// Shared with the task's thread through the callback's user data.
+struct TaskState {
+    std::unique_ptr<ProgressBar> Bar;
+    std::mutex Lock;
+    std::vector<Report> Outcomes;  // every code other than progress, in order
+};
+
+void SDK_CALL OnProgress(uint32_t code, uint32_t index, uint32_t total, void* userData)
+{
+    auto* state = static_cast<TaskState*>(userData);
+    if (code == SDK_PROGRESS) {
+        if (state->Bar) state->Bar->Update(index, total);
+        return;
+    }
+    std::lock_guard guard(state->Lock);
+    state->Outcomes.push_back(Report{code, index, total});
+}
+
+const char* VerbOf(TSDKProcType procType)
+{
+    switch (procType) {
+    case ptDown: return "push";
+    case ptUp: return "pull";
+    case ptDel: return "delete";
+    default: return "task";
+    }
+}
+
+}  // namespace
+
+std::string CodeMessage(uint32_t code) { return "error " + std::to_string(code) + ": " + SDK_CodeText(code); }
+
+void AddTransferCommand(CLI::App& tool, const std::string& name, const std::string& description,
+                        TSDKProcType procType, const char* fileHelp)
+{
+    auto options = std::make_shared<TransferOptions>();
+    options->ProcType = procType;
+    CLI::App* command = tool.add_subcommand(name, description);
+    command->add_option("address", options->Address, "IPv4 address of the scale")->required();
+    command->add_option("type", options->DataTypeText, "data type: plu, department, ... or its number")->required();
+    if (fileHelp) command->add_option("file", options->FileName, fileHelp)->required();
+    command->add_option("--port", options->Port, "UDP port of the scale (7001)");
+    command->add_flag("--quiet,-q", options->Quiet, "no progress bar");
+    command->callback([options] { ExitStatus() = RunTransfer(*options); });
+}
+
+int RunTransfer(const TransferOptions& options)
+{
+    const char* verb = VerbOf(options.ProcType);
+    const auto addr = ParseAddress(options.Address);
+    if (!addr) {
+        std::cerr << "scalink: not an IPv4 address: " << options.Address << "\n";
+        return kExitUsage;
+    }
+    const auto dataType = ParseDataType(options.DataTypeText);
+    if (!dataType) {
+        std::cerr << "scalink: unknown data type: " << options.DataTypeText << "\n";
+        return kExitUsage;
+    }
+
+    TaskState state;
+    if (!options.Quiet) state.Bar = std::make_unique<ProgressBar>(stderr, isatty(fileno(stderr)) != 0, verb);
+    const char* file = options.FileName.c_str();
+    const SDK_TASK task = options.Port ? SDK_ExecPortA(*addr, options.ProcType, *dataType, file, &OnProgress, &state,
+                                                       *options.Port)
+                                       : SDK_ExecTaskA(*addr, options.ProcType, *dataType, file, &OnProgress, &state);
+    if (task == SDK_NO_TASK) {
+        std::cerr << "scalink: no scale answered at " << options.Address << " (" << CodeMessage(SDK_ERR_NO_DEVICE)
+                  << ")\n";
+        return kExitNothingAnswered;
+    }
+    SDK_WaitForTask(task);
+
+    std::lock_guard guard(state.Lock);
+    if (state.Bar) state.Bar->Finish();
+    // Codes before the last did not end the task (a failed clock request before a download).
+    for (size_t i = 0; i + 1 < state.Outcomes.size(); ++i) {
+        std::cerr << "scalink: warning: " << CodeMessage(state.Outcomes[i].Code) << "\n";
+    }
+    if (state.Outcomes.empty()) {
+        std::cerr << "scalink: " << verb << " ended without a result (the data type has no such action)\n";
+        return kExitFailed;
+    }
+    const Report& last = state.Outcomes.back();
+    if (last.Code != SDK_OK) {
+        std::cerr << "scalink: " << verb << " failed at record " << last.Index << " of " << last.Total << ": "
+                  << CodeMessage(last.Code) << "\n";
+        return kExitFailed;
+    }
+    switch (options.ProcType) {
+    case ptDown: std::cout << "pushed " << last.Index << " records to " << options.Address << "\n"; break;
+    case ptUp:
+        std::cout << "pulled " << last.Index << " records from " << options.Address << " into " << options.FileName
+                  << "\n";
+        break;
+    default: std::cout << "deleted on " << options.Address << "\n"; break;
+    }
+    return kExitOk;
+}
+
+}  // namespace scalink::cli

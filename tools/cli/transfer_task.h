@@ -1,0 +1,36 @@
+// One transfer (push, pull or delete) through the public API, from the task's start to its end,
+// with a progress bar; its outcome as a message and an exit code.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <scalink/scalink.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace scalink::cli {
+
+struct TransferOptions {
+    std::string Address;
+    std::optional<uint16_t> Port;  // the scale's port; 7001 when not given
+    TSDKProcType ProcType = ptDown;
+    std::string DataTypeText;      // a name ("plu") or a number
+    std::string FileName;          // in the locale's character set; "?code page" may follow
+    bool Quiet = false;            // no progress bar
+};
+
+// kExitOk when the task reported success; kExitNothingAnswered when no scale answered;
+// kExitUsage for an address or data type that is none; kExitFailed when the task ended with an
+// error code (shown with its number and text).
+int RunTransfer(const TransferOptions& options);
+
+// "error 280: no answer from the scale (timed out)"
+std::string CodeMessage(uint32_t code);
+
+// Adds the subcommand NAME: ADDRESS TYPE, FILE when fileHelp is given, --port and --quiet; it runs
+// a task of procType.
+void AddTransferCommand(CLI::App& tool, const std::string& name, const std::string& description,
+                        TSDKProcType procType, const char* fileHelp);
+
+}  // namespace scalink::cli
