@@ -95,7 +95,8 @@ void TCanvas::LineTo(int32_t X, int32_t Y)
     FTarget->BeginDirectAccess();
     for (int64_t k = kLo; k < kHi; ++k) {
         const int64_t major = majorStart + k * majorStep;
-        const int64_t offset = (2 * k * std::llabs(minorDelta) + n) / (2 * n);
+        // 128 bits: far-away end points make the product exceed 64 bits.
+        const auto offset = static_cast<int64_t>((__int128{2} * k * std::llabs(minorDelta) + n) / (__int128{2} * n));
         const int64_t minor = minorStart + (minorDelta < 0 ? -offset : offset);
         if (minor < 0 || minor >= minorSize) continue;
         const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;

@@ -43,6 +43,9 @@ TEST(Canvas, FarAwayAndHugeGeometryDrawsOnlyWhatIsInside)
     canvas.MoveTo(-2'000'000'000, 10);
     canvas.LineTo(2'000'000'000, 10);  // one row, clipped, without walking four billion steps
     EXPECT_EQ(BlackPixels(picture).size(), 20u);
+    canvas.MoveTo(-2'000'000'000, -2'000'000'000);
+    canvas.LineTo(2'000'000'000, 2'000'000'000);  // one dot wide: the diagonal through the picture
+    for (int32_t i = 0; i < 20; ++i) EXPECT_TRUE(test::IsBlack(picture, i, i)) << i;
     canvas.Pen().Width = 5;
     canvas.MoveTo(-2'000'000'000, -2'000'000'000);
     canvas.LineTo(2'000'000'000, 2'000'000'000);
