@@ -1,19 +1,15 @@
 // scalink label preview end to end: the shipped sample labels become PNG pictures of the label's size.
-#include "support/temp_dir.h"
-#include "unit/cli/cli_run.h"
+#include "cli_run.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 
 namespace scalink {
 namespace {
 
-using test::CliRun;
-
-CliRun RunCli(const test::TempDir& dir, const std::string& args) { return test::RunScalink(dir.path(), args); }
+using test::RunScalink;
 
 TEST(LabelPreviewCli, SampleLabelsBecomePictures)
 {
@@ -25,8 +21,8 @@ TEST(LabelPreviewCli, SampleLabelsBecomePictures)
     } cases[] = {{"price_label.txt", 480, 320}, {"cjk_label.txt", 320, 240}};
     for (const auto& c : cases) {
         const auto png = dir / (std::string(c.File) + ".png");
-        const CliRun run = RunCli(dir, "label preview '" + (examples / c.File).string() + "' -o '" + png.string() + "'");
-        EXPECT_EQ(run.Status, 0) << test::ReadFileBytes(dir / "err");
+        const auto run = RunScalink(dir.path(), "label preview '" + (examples / c.File).string() + "' -o '" + png.string() + "'");
+        EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_NE(run.Out.find("wrote"), std::string::npos);
         cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
         ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS) << c.File;
@@ -40,17 +36,17 @@ TEST(LabelPreviewCli, FailuresHaveAMessageAndAnExitCode)
 {
     test::TempDir dir;
     test::WriteFileBytes(dir / "flat.txt", "\xEF\xBB\xBF" "ElementType1\tWidth\tHeight\r\n0\t40\t0\r\n");
-    const CliRun empty = RunCli(dir, "label preview '" + (dir / "flat.txt").string() + "' -o '" + (dir / "x.png").string() + "'");
+    const auto empty = RunScalink(dir.path(), "label preview flat.txt -o x.png");
     EXPECT_EQ(empty.Status, 3);
-    EXPECT_NE(test::ReadFileBytes(dir / "err").find("no width or no height"), std::string::npos);
-    EXPECT_EQ(RunCli(dir, "label preview '" + (dir / "missing.txt").string() + "' -o x.png").Status, 2);
-    EXPECT_EQ(RunCli(dir, "label preview '" + (dir / "flat.txt").string() + "'").Status, 2);  // no -o
+    EXPECT_NE(empty.Err.find("no width or no height"), std::string::npos);
+    EXPECT_EQ(RunScalink(dir.path(), "label preview missing.txt -o x.png").Status, 2);
+    EXPECT_EQ(RunScalink(dir.path(), "label preview flat.txt").Status, 2);  // no -o
 
     // Without a byte-order mark the file is read as UTF-16: a warning says so.
     test::WriteFileBytes(dir / "plain.txt", "ElementType1\tWidth\tHeight\r\n0\t40\t30\r\n");
-    const CliRun plain = RunCli(dir, "label preview '" + (dir / "plain.txt").string() + "' -o '" + (dir / "p.png").string() + "'");
+    const auto plain = RunScalink(dir.path(), "label preview plain.txt -o p.png");
     EXPECT_EQ(plain.Status, 0);
-    EXPECT_NE(test::ReadFileBytes(dir / "err").find("byte-order mark"), std::string::npos);
+    EXPECT_NE(plain.Err.find("byte-order mark"), std::string::npos);
 }
 
 }  // namespace
