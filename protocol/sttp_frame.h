@@ -17,8 +17,8 @@ constexpr uint16_t kCmdRecordCount = 0x6552;  // PC -> scale and answer, 20 byte
 constexpr uint16_t kCmdSuccess = 0x7D1C;      // scale -> PC, Param echoes the request
 constexpr uint16_t kCmdError = 0x7D1F;        // scale -> PC, one data byte: the reason
 
-#pragma pack(push, 1)
-// A parsed header, values in host byte order.
+// A parsed header, values in host byte order. Naturally aligned: it is never copied as bytes, and
+// aligned fields can be bound to references (map look-ups, comparisons) without undefined behaviour.
 struct TSttpHeadInfo {
     uint16_t Sign = 0;
     int32_t DeviceID = 0;
@@ -27,8 +27,6 @@ struct TSttpHeadInfo {
     uint16_t Param = 0;
     uint16_t DataLen = 0;
 };
-#pragma pack(pop)
-static_assert(sizeof(TSttpHeadInfo) == 13);
 
 // Polynomial 0x1021, initial value 0, no reflection, no final XOR.
 uint16_t Crc16Xmodem(const uint8_t* data, size_t len);

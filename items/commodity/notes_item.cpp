@@ -91,7 +91,8 @@ void TSDKSttpNotesItem::SetNoteValue(const std::u16string& sValue, uint8_t* lpDa
     lpData[0] = static_cast<uint8_t>(NoteLineCount(text));
     lpData[1] = static_cast<uint8_t>(bytes.size() >> 8);
     lpData[2] = static_cast<uint8_t>(bytes.size());
-    std::memcpy(lpData + kNoteHeadSize, bytes.data(), std::min<size_t>(bytes.size(), nSize - kNoteHeadSize));
+    const size_t room = nSize > kNoteHeadSize ? static_cast<size_t>(nSize - kNoteHeadSize) : 0;
+    if (!bytes.empty() && room > 0) std::memcpy(lpData + kNoteHeadSize, bytes.data(), std::min(bytes.size(), room));
 }
 
 std::u16string TSDKSttpNotesItem::GetNoteValue(const uint8_t* lpData, int32_t nSize, uint32_t CodePage)
