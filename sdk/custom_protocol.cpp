@@ -217,8 +217,12 @@ TSDKCustomProtocol::~TSDKCustomProtocol()
     delete FExecParams.FileStream;  // closes an export file
     FExecParams.FileStream = nullptr;
     if (FDelFileStream) {
-        std::error_code ignored;
-        std::filesystem::remove(ToPath(FExecParams.FileName), ignored);
+        try {
+            std::error_code ignored;
+            std::filesystem::remove(ToPath(FExecParams.FileName), ignored);
+        } catch (...) {
+            // A name that is no valid path names no file to delete.
+        }
     }
     running_tasks::Remove(this);
 
@@ -316,18 +320,19 @@ void TSDKCustomProtocol::Execute()
 
 void TSDKCustomProtocol::PrepareDownloadFile()
 {
-    const int32_t bom = TSDKUtils::GetFileEncodingType(FExecParams.FileName);
-    if (bom != 0) FExecParams.FileCodePage = bom;
-
-    const std::filesystem::path path = ToPath(FExecParams.FileName);
-    std::error_code ec;
-    // A missing file leaves no stream; the item treats that as a file without lines.
-    if (FExecParams.FileName.empty() || !std::filesystem::exists(path, ec)) return;
     try {
+        const int32_t bom = TSDKUtils::GetFileEncodingType(FExecParams.FileName);
+        if (bom != 0) FExecParams.FileCodePage = bom;
+
+        const std::filesystem::path path = ToPath(FExecParams.FileName);
+        std::error_code ec;
+        // A missing file leaves no stream; the item treats that as a file without lines.
+        if (FExecParams.FileName.empty() || !std::filesystem::exists(path, ec)) return;
         auto stream = std::make_unique<TMemoryStream>();
         stream->LoadFromFile(path);
         FExecParams.FileStream = stream.release();
     } catch (...) {
+        // Also a name that cannot be a path.
         FExecParams.FileStream = nullptr;
         DoError(SDK_ERR_IMPORT_LOAD);
     }

@@ -48,6 +48,31 @@ TEST_F(EngineTest, TheCHostExampleStartsAndWaitsForATask)
     EXPECT_EQ(silent.status, 2) << silent.output;
 }
 
+// A PLU import file with Rows rows.
+void WritePluFile(const std::filesystem::path& file, int rows)
+{
+    std::string text = "LFCode\tName1\tUnitPrice\r\n";
+    for (int i = 1; i <= rows; ++i) text += std::to_string(i) + "\tItem " + std::to_string(i) + "\t1.25\r\n";
+    WriteFileBytes(file, text);
+}
+
+TEST_F(EngineTest, TheCHostExampleDownloadsPLUsAndStopsALongDownload)
+{
+    const std::string address = AddrToText8(scales_.Addr(0));
+    WritePluFile(dir_ / "three.txt", 3);
+    const ExampleRun done = RunExample(dir_.path(), address + " 0 0 three.txt");
+    EXPECT_EQ(done.status, 0) << done.output;
+    EXPECT_NE(done.output.find("code 0 (finished successfully) 3/3"), std::string::npos) << done.output;
+    EXPECT_EQ(scales_[0].Store().Count(SDK_DT_PLU), 3u);
+
+    // Slow answers make a long download; the example stops it after a moment.
+    WritePluFile(dir_ / "many.txt", 500);
+    scales_[0].Faults().Add(sim::TSimFault::Delay(50, 0xD520));
+    const ExampleRun stopped = RunExample(dir_.path(), address + " 0 0 many.txt 300");
+    EXPECT_EQ(stopped.status, 3) << stopped.output;
+    EXPECT_NE(stopped.output.find("task ended, last code 1 "), std::string::npos) << stopped.output;
+}
+
 #endif
 
 }  // namespace

@@ -94,7 +94,8 @@ TEST_F(EngineTest, ExportFolderIsCreatedAndAnImpossibleOneReports262)
 
     // A folder that would have to be created inside a file.
     WriteFileBytes(dir_ / "plain", "x");
-    for (const std::u16string& name : {U16(dir_ / "plain" / "out.txt"), std::u16string()}) {
+    const std::u16string noPath = U16(dir_.path()) + u"/bad\xD800.txt";  // a lone surrogate
+    for (const std::u16string& name : {U16(dir_ / "plain" / "out.txt"), std::u16string(), noPath}) {
         TTaskProbe failing;
         EXPECT_EQ(Triples(Run(failing, ptUp, kProbeDataType, name)),
                   (std::vector<Triple>{{262, 0, 0}}));
@@ -121,6 +122,7 @@ TEST_F(EngineTest, ImportFileIsLoadedWithTheCodePageOfItsMark)
         {U16(dir_ / "missing.txt") + u"?936", kProbeDataType, 936, -1, emptyRun},
         {U16(dir_ / "plain.txt"), 13, 0, -1, emptyRun},  // the clock needs no import file
         {U16(dir_ / "folder.txt"), kProbeDataType, 0, -2, {258}},
+        {U16(dir_.path()) + u"/bad\xD800.txt", kProbeDataType, 0, -2, {258}},
     };
     ProbeItemRegistration asClock(13);
     for (const Case& c : cases) {
