@@ -7,16 +7,10 @@ namespace scalink {
 
 namespace {
 
-struct TRuntimeClasses {
-    std::mutex Lock;
-    std::map<int32_t, TSDKSttpCustomItemClass> Classes;
-};
-
-TRuntimeClasses& RuntimeClasses()
-{
-    static auto* classes = new TRuntimeClasses;  // used by task threads until the process ends
-    return *classes;
-}
+// Classes registered at run time. A plain pointer, allocated only while entries exist: the library
+// may be unloaded and loaded again, and nothing may be left behind or destroyed under a task.
+std::mutex gRuntimeLock;
+std::map<int32_t, TSDKSttpCustomItemClass>* gRuntimeClasses = nullptr;
 
 bool NeverHasItem(int32_t DataType)
 {
@@ -29,10 +23,11 @@ std::optional<TSDKSttpCustomItemClass> GetItemClass(int32_t DataType)
 {
     if (NeverHasItem(DataType)) return std::nullopt;
     {
-        auto& runtime = RuntimeClasses();
-        std::lock_guard lock(runtime.Lock);
-        auto it = runtime.Classes.find(DataType);
-        if (it != runtime.Classes.end()) return it->second;
+        std::lock_guard lock(gRuntimeLock);
+        if (gRuntimeClasses) {
+            auto it = gRuntimeClasses->find(DataType);
+            if (it != gRuntimeClasses->end()) return it->second;
+        }
     }
     for (const TSDKItemRegistration& entry : BuiltInItemClasses()) {
         if (entry.DataType == DataType && entry.Class.Create) return entry.Class;
@@ -42,12 +37,16 @@ std::optional<TSDKSttpCustomItemClass> GetItemClass(int32_t DataType)
 
 void RegisterItemClass(int32_t DataType, const TSDKSttpCustomItemClass* Class)
 {
-    auto& runtime = RuntimeClasses();
-    std::lock_guard lock(runtime.Lock);
+    std::lock_guard lock(gRuntimeLock);
     if (Class) {
-        runtime.Classes[DataType] = *Class;
-    } else {
-        runtime.Classes.erase(DataType);
+        if (!gRuntimeClasses) gRuntimeClasses = new std::map<int32_t, TSDKSttpCustomItemClass>;
+        (*gRuntimeClasses)[DataType] = *Class;
+    } else if (gRuntimeClasses) {
+        gRuntimeClasses->erase(DataType);
+        if (gRuntimeClasses->empty()) {
+            delete gRuntimeClasses;
+            gRuntimeClasses = nullptr;
+        }
     }
 }
 

@@ -16,29 +16,33 @@ namespace {
 // The waits of SDK_StopTask and SDK_WaitForTask, in milliseconds.
 constexpr long long kTaskWaitMs = 2147483647;
 
-struct TRunningTaskList {
-    std::mutex Lock;
-    std::vector<TSDKCustomProtocol*> Tasks;
-};
+// Only globals with trivial destructors, and heap objects that exist only while needed: the
+// library may be unloaded and loaded again, and its unload hook may run before or after its static
+// destructors.
+std::mutex gListLock;
+std::vector<TSDKCustomProtocol*>* gTasks = nullptr;  // null while no task is listed
 
 struct TTaskThreads {
-    std::mutex Lock;
     std::condition_variable AllParked;
-    int Live = 0;
+    int Live = 0;     // started and not yet parked
+    int Waiters = 0;  // inside AwaitFor
     std::vector<std::thread> Parked;
 };
+std::mutex gThreadsLock;
+TTaskThreads* gThreads = nullptr;  // created by the first task, freed once nothing is left
 
-// Both live for the whole process: task threads may still use them while statics are destroyed.
-TRunningTaskList& TaskList()
+TTaskThreads& ThreadsLocked()
 {
-    static auto* list = new TRunningTaskList;
-    return *list;
+    if (!gThreads) gThreads = new TTaskThreads;
+    return *gThreads;
 }
 
-TTaskThreads& Threads()
+void DropTaskListIfEmpty()
 {
-    static auto* threads = new TTaskThreads;
-    return *threads;
+    if (gTasks && gTasks->empty()) {
+        delete gTasks;
+        gTasks = nullptr;
+    }
 }
 
 SDK_TASK HandleOf(const TSDKCustomProtocol* Task) { return reinterpret_cast<SDK_TASK>(Task); }
@@ -56,34 +60,34 @@ namespace running_tasks {
 
 void Add(TSDKCustomProtocol* Task)
 {
-    auto& list = TaskList();
-    std::lock_guard lock(list.Lock);
-    list.Tasks.push_back(Task);
+    std::lock_guard lock(gListLock);
+    if (!gTasks) gTasks = new std::vector<TSDKCustomProtocol*>;
+    gTasks->push_back(Task);
 }
 
 void Remove(TSDKCustomProtocol* Task)
 {
-    auto& list = TaskList();
-    std::lock_guard lock(list.Lock);
-    std::erase(list.Tasks, Task);
+    std::lock_guard lock(gListLock);
+    if (!gTasks) return;
+    std::erase(*gTasks, Task);
+    DropTaskListIfEmpty();
 }
 
 size_t Count()
 {
-    auto& list = TaskList();
-    std::lock_guard lock(list.Lock);
-    return list.Tasks.size();
+    std::lock_guard lock(gListLock);
+    return gTasks ? gTasks->size() : 0;
 }
 
 void StopTask(SDK_TASK Task)
 {
     std::vector<std::shared_ptr<TMyEvent>> events;
     {
-        auto& list = TaskList();
-        std::lock_guard lock(list.Lock);
+        std::lock_guard lock(gListLock);
+        if (!gTasks) return;
         // Registering while the list is locked is what makes the wait safe: a task removes itself
         // from the list under this lock before it signals its events.
-        for (auto it = list.Tasks.begin(); it != list.Tasks.end();) {
+        for (auto it = gTasks->begin(); it != gTasks->end();) {
             if (Task != 0 && HandleOf(*it) != Task) {
                 ++it;
                 continue;
@@ -92,8 +96,9 @@ void StopTask(SDK_TASK Task)
             auto event = std::make_shared<TMyEvent>();
             (*it)->RegisterDestroyEvent(event);
             events.push_back(std::move(event));
-            it = list.Tasks.erase(it);
+            it = gTasks->erase(it);
         }
+        DropTaskListIfEmpty();
     }
     for (const auto& event : events) event->WaitFor(kTaskWaitMs);
 }
@@ -102,11 +107,11 @@ void WaitForTask(SDK_TASK Task)
 {
     std::shared_ptr<TMyEvent> event;
     {
-        auto& list = TaskList();
-        std::lock_guard lock(list.Lock);
-        auto it = std::find_if(list.Tasks.begin(), list.Tasks.end(),
+        std::lock_guard lock(gListLock);
+        if (!gTasks) return;
+        auto it = std::find_if(gTasks->begin(), gTasks->end(),
                                [Task](TSDKCustomProtocol* t) { return HandleOf(t) == Task; });
-        if (it == list.Tasks.end()) return;
+        if (it == gTasks->end()) return;
         event = std::make_shared<TMyEvent>();
         (*it)->RegisterDestroyEvent(event);
     }
@@ -119,29 +124,24 @@ namespace task_threads {
 
 void Started()
 {
-    auto& threads = Threads();
-    std::lock_guard lock(threads.Lock);
-    ++threads.Live;
+    std::lock_guard lock(gThreadsLock);
+    ++ThreadsLocked().Live;
 }
 
 void Park(std::thread Thread)
 {
-    auto& threads = Threads();
-    {
-        std::lock_guard lock(threads.Lock);
-        threads.Parked.push_back(std::move(Thread));
-        --threads.Live;
-    }
+    std::lock_guard lock(gThreadsLock);
+    TTaskThreads& threads = ThreadsLocked();
+    threads.Parked.push_back(std::move(Thread));
+    --threads.Live;
     threads.AllParked.notify_all();
 }
 
 void Abandon()
 {
-    auto& threads = Threads();
-    {
-        std::lock_guard lock(threads.Lock);
-        --threads.Live;
-    }
+    std::lock_guard lock(gThreadsLock);
+    TTaskThreads& threads = ThreadsLocked();
+    --threads.Live;
     threads.AllParked.notify_all();
 }
 
@@ -149,9 +149,8 @@ void Reap()
 {
     std::vector<std::thread> parked;
     {
-        auto& threads = Threads();
-        std::lock_guard lock(threads.Lock);
-        parked.swap(threads.Parked);
+        std::lock_guard lock(gThreadsLock);
+        if (gThreads) parked.swap(gThreads->Parked);
     }
     JoinAll(parked);
 }
@@ -159,16 +158,23 @@ void Reap()
 bool AwaitFor(int TimeoutMs)
 {
     std::vector<std::thread> parked;
-    bool allParked;
+    bool nothingLeft;
     {
-        auto& threads = Threads();
-        std::unique_lock lock(threads.Lock);
-        allParked = threads.AllParked.wait_for(lock, std::chrono::milliseconds(TimeoutMs),
-                                               [&] { return threads.Live == 0; });
+        std::unique_lock lock(gThreadsLock);
+        TTaskThreads& threads = ThreadsLocked();
+        ++threads.Waiters;
+        nothingLeft = threads.AllParked.wait_for(lock, std::chrono::milliseconds(TimeoutMs),
+                                                 [&] { return threads.Live == 0; });
+        --threads.Waiters;
         parked.swap(threads.Parked);
+        // A thread that has parked touches none of this any more.
+        if (nothingLeft && threads.Waiters == 0) {
+            delete gThreads;
+            gThreads = nullptr;
+        }
     }
     JoinAll(parked);
-    return allParked;
+    return nothingLeft;
 }
 
 }  // namespace task_threads
