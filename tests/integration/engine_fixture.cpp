@@ -42,7 +42,7 @@ std::vector<uint16_t> EngineTest::ProbeParamsReceived() const
     std::vector<uint16_t> params;
     for (const auto& frame : scales_[0].Received()) {
         const TSttpHeadInfo head = TSttpProtocol::GetHeadInfo(frame.Frame);
-        if (head.CMD == kProbeCmd) params.push_back(uint16_t{head.Param});
+        if (head.CMD == kProbeCmd) params.push_back(head.Param);
     }
     return params;
 }

@@ -298,9 +298,7 @@ void TSimScale::Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, TC
         TSimHandler handler;
         {
             std::lock_guard guard(lock_);
-            // A copy: the packed header's fields must not be bound to references.
-            const uint16_t cmd = request.Head.CMD;
-            const auto it = overrides_.find(cmd);
+            const auto it = overrides_.find(request.Head.CMD);
             if (it != overrides_.end()) handler = it->second;
         }
         if (!handler) handler = TSimHandlerTable::Global().Find(request.Head.CMD);
