@@ -2,6 +2,7 @@
 #include "protocol/timeout_params.h"
 #include "sdk/library_lifecycle.h"
 #include "support/current_dir.h"
+#include "support/packed.h"
 #include "support/sim_scales.h"
 #include "support/temp_dir.h"
 
@@ -15,6 +16,8 @@
 
 namespace scalink {
 namespace {
+
+using test::Unpacked;
 
 using sim::TSimFault;
 using sim::TSimVia;
@@ -45,12 +48,12 @@ TEST_F(DeviceInfoExports, OneScale)
     test::TestScales scales(1, identity);
 
     const TSDKDeviceInfo info = SDK_GetDeviceInfo(scales.Addr(0));
-    EXPECT_EQ(info.Addr, scales.Addr(0));
-    EXPECT_EQ(info.Port, 7001u);
-    EXPECT_EQ(info.ProtocolType, 1u);
-    EXPECT_EQ(info.Version, 0x1500u);
-    EXPECT_EQ(info.BoardType, 1);
-    EXPECT_DOUBLE_EQ(info.PrinterKm, 12.345);
+    EXPECT_EQ(Unpacked(info.Addr), scales.Addr(0));
+    EXPECT_EQ(Unpacked(info.Port), 7001u);
+    EXPECT_EQ(Unpacked(info.ProtocolType), 1u);
+    EXPECT_EQ(Unpacked(info.Version), 0x1500u);
+    EXPECT_EQ(Unpacked(info.BoardType), 1);
+    EXPECT_DOUBLE_EQ(Unpacked(info.PrinterKm), 12.345);
     EXPECT_EQ(std::memcmp(info.DeviceNo, scales[0].DeviceInfo().ADeviceNo, 16), 0);
 
     // The request on the wire, byte for byte.
@@ -90,8 +93,8 @@ TEST_F(DeviceInfoExports, SectionSearch)
     TSDKDeviceInfo infos[4] = {};
     ASSERT_EQ(SDK_GetNetworkSectionDevicesInfo(scales.SectionAddr(), infos, 4), 3);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(infos[i].Addr, scales.Addr(i));
-        EXPECT_EQ(infos[i].Port, 7001u);
+        EXPECT_EQ(Unpacked(infos[i].Addr), scales.Addr(i));
+        EXPECT_EQ(Unpacked(infos[i].Port), 7001u);
         EXPECT_EQ(scales[i].Received().at(0).Via, TSimVia::Section);
     }
     EXPECT_TRUE(IsZero(infos[3]));
@@ -113,7 +116,7 @@ TEST_F(DeviceInfoExports, LoopbackBroadcastReachesEveryScale)
     TSDKDeviceInfo infos[64];
     const int32_t n = SDK_GetNetworkSectionDevicesInfo(0x7FFFFFFF, infos, 64);
     std::set<uint32_t> found;
-    for (int32_t i = 0; i < n; ++i) found.insert(infos[i].Addr);
+    for (int32_t i = 0; i < n; ++i) found.insert(Unpacked(infos[i].Addr));
     EXPECT_TRUE(found.count(scales.Addr(0)));
     EXPECT_TRUE(found.count(scales.Addr(1)));
     EXPECT_EQ(scales[0].Received().at(0).Via, TSimVia::Broadcast);
@@ -127,15 +130,15 @@ TEST_F(DeviceInfoExports, TcpWhenConfigured)
     test::WriteFileBytes(dir / "TcpConfig.ini", "[tcp]\nport=7002\n");
 
     const TSDKDeviceInfo info = SDK_GetDeviceInfo(scales.Addr(0));
-    EXPECT_EQ(info.Addr, scales.Addr(0));
-    EXPECT_EQ(info.Port, 7002u);
+    EXPECT_EQ(Unpacked(info.Addr), scales.Addr(0));
+    EXPECT_EQ(Unpacked(info.Port), 7002u);
     EXPECT_EQ(scales[0].Received().at(0).Via, TSimVia::Tcp);
 
     // The section search stays on UDP.
     scales[0].ClearReceived();
     TSDKDeviceInfo found;
     EXPECT_EQ(SDK_GetNetworkSectionDevicesInfo(scales.Addr(0), &found, 1), 1);
-    EXPECT_EQ(found.Port, 7001u);
+    EXPECT_EQ(Unpacked(found.Port), 7001u);
     EXPECT_EQ(scales[0].Received().at(0).Via, TSimVia::Udp);
 }
 
@@ -144,7 +147,7 @@ TEST_F(DeviceInfoExports, InitializeAndFinalize)
     test::TestScales scales(1);
     EXPECT_EQ(SDK_Initialize(0), 1);
     EXPECT_EQ(SDK_Initialize(12345), 1);
-    EXPECT_EQ(SDK_GetDeviceInfo(scales.Addr(0)).ProtocolType, 1u);
+    EXPECT_EQ(Unpacked(SDK_GetDeviceInfo(scales.Addr(0)).ProtocolType), 1u);
 
     // Without the protocol list the library knows no protocol to ask with.
     SDK_Finalize();
@@ -154,7 +157,7 @@ TEST_F(DeviceInfoExports, InitializeAndFinalize)
     EXPECT_TRUE(scales[0].Received().empty());
 
     EXPECT_EQ(SDK_Initialize(0), 1);
-    EXPECT_EQ(SDK_GetDeviceInfo(scales.Addr(0)).ProtocolType, 1u);
+    EXPECT_EQ(Unpacked(SDK_GetDeviceInfo(scales.Addr(0)).ProtocolType), 1u);
 }
 
 TEST(LibraryLoad, ReadsTheConfiguration)

@@ -4,6 +4,7 @@
 #include "protocol/udp_client.h"
 #include "sdk/library_state.h"
 #include "support/ip_address.h"
+#include "support/packed.h"
 #include "support/sim_scales.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 
 namespace scalink {
 namespace {
+
+using test::Unpacked;
 
 using sim::TSimFault;
 using sim::TSimRequest;
@@ -74,9 +77,9 @@ TEST_F(Discovery, ValidAnswerRules)
         ASSERT_EQ(found.size(), c.accepted ? 1u : 0u) << c.name;
         EXPECT_EQ(client.Port(), 0) << "the port is restored after the exchange";
         if (!c.accepted) continue;
-        EXPECT_EQ(found[0].ProtocolType, ptSttp);
-        EXPECT_EQ(found[0].PeerIP, scales.Addr(0));
-        EXPECT_EQ(found[0].PeerPort, 7001u);
+        EXPECT_EQ(Unpacked(found[0].ProtocolType), ptSttp);
+        EXPECT_EQ(Unpacked(found[0].PeerIP), scales.Addr(0));
+        EXPECT_EQ(Unpacked(found[0].PeerPort), 7001u);
         const TSDKSttpDeviceInfo expected = scales[0].DeviceInfo();
         EXPECT_EQ(std::memcmp(&found[0].SttpDeviceRawData, &expected, sizeof expected), 0) << c.name;
     }
@@ -93,9 +96,9 @@ TEST_F(Discovery, SectionSearchKeepsArrivalOrder)
         TSDKUDPClientClass client(AddrToText(scales.SectionAddr()), 0);
         const TSDKDevicesRawData found = GetDevicesRawData(client);
         ASSERT_EQ(found.size(), 2u);
-        EXPECT_EQ(found[0].PeerIP, scales.Addr(firstAnswer));
-        EXPECT_EQ(found[1].PeerIP, scales.Addr(1 - firstAnswer));
-        EXPECT_EQ(found[1].PeerPort, 7001u);
+        EXPECT_EQ(Unpacked(found[0].PeerIP), scales.Addr(firstAnswer));
+        EXPECT_EQ(Unpacked(found[1].PeerIP), scales.Addr(1 - firstAnswer));
+        EXPECT_EQ(Unpacked(found[1].PeerPort), 7001u);
     }
 }
 
@@ -105,8 +108,8 @@ TEST_F(Discovery, SingleDeviceTakesTheClientsAddress)
     TSDKUDPClientClass client(AddrToText(scales.SectionAddr()), 0);
     const TSDKDevicesRawData found = GetSingleDeviceInfo(client);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].PeerIP, scales.SectionAddr());
-    EXPECT_EQ(found[0].PeerPort, 7001u);
+    EXPECT_EQ(Unpacked(found[0].PeerIP), scales.SectionAddr());
+    EXPECT_EQ(Unpacked(found[0].PeerPort), 7001u);
 }
 
 TEST_F(Discovery, DeviceRawDataToInfo)
@@ -140,36 +143,36 @@ TEST_F(Discovery, DeviceRawDataToInfo)
     EXPECT_EQ(raw.SttpDeviceRawData.APrintLength[3], 0x39);
 
     const TSDKDeviceInfo info = DeviceRawDataToInfo(raw);
-    EXPECT_EQ(info.Addr, 0x7F000001u);
-    EXPECT_EQ(info.Port, 7001u);
-    EXPECT_EQ(info.ProtocolType, 1u);
+    EXPECT_EQ(Unpacked(info.Addr), 0x7F000001u);
+    EXPECT_EQ(Unpacked(info.Port), 7001u);
+    EXPECT_EQ(Unpacked(info.ProtocolType), 1u);
     EXPECT_EQ(std::memcmp(info.DeviceNo, "0000123456789012", 16), 0);
-    EXPECT_EQ(info.Version, 0xA1B2u);
-    EXPECT_EQ(info.LanguageID, 3);
-    EXPECT_EQ(info.KeyID, 4);
-    EXPECT_EQ(info.PLUStorage, 0x1234);
-    EXPECT_EQ(info.Note1Storage, 1);
-    EXPECT_EQ(info.Note2Storage, 2);
-    EXPECT_EQ(info.Note3Storage, 3);
-    EXPECT_EQ(info.Note4Storage, 0xFFFF);
-    EXPECT_EQ(info.BoardType, 9);
+    EXPECT_EQ(Unpacked(info.Version), 0xA1B2u);
+    EXPECT_EQ(Unpacked(info.LanguageID), 3);
+    EXPECT_EQ(Unpacked(info.KeyID), 4);
+    EXPECT_EQ(Unpacked(info.PLUStorage), 0x1234);
+    EXPECT_EQ(Unpacked(info.Note1Storage), 1);
+    EXPECT_EQ(Unpacked(info.Note2Storage), 2);
+    EXPECT_EQ(Unpacked(info.Note3Storage), 3);
+    EXPECT_EQ(Unpacked(info.Note4Storage), 0xFFFF);
+    EXPECT_EQ(Unpacked(info.BoardType), 9);
     EXPECT_EQ(std::memcmp(info.PrintEnableDate, "\1\2\3\4\5\6\7", 7), 0);
-    EXPECT_DOUBLE_EQ(info.PrinterKm, 12.345);
-    EXPECT_EQ(info.PrinterPaperCount, 0x01020304u);
-    EXPECT_EQ(info.EthernetMode, 2);
+    EXPECT_DOUBLE_EQ(Unpacked(info.PrinterKm), 12.345);
+    EXPECT_EQ(Unpacked(info.PrinterPaperCount), 0x01020304u);
+    EXPECT_EQ(Unpacked(info.EthernetMode), 2);
     EXPECT_EQ(std::memcmp(info.MacAddr, "AA:BB:CC:DD:EE:FF", 17), 0);
-    EXPECT_EQ(info.ConfigVersion, 0);
-    EXPECT_EQ(info.ConfigFileCrc, 0u);
+    EXPECT_EQ(Unpacked(info.ConfigVersion), 0);
+    EXPECT_EQ(Unpacked(info.ConfigFileCrc), 0u);
     for (uint8_t b : info.AReserve) ASSERT_EQ(b, 0);
     // Code page and sync time stay with the task; only the reserve bytes reach the host.
-    EXPECT_EQ(info.AContext.CodePage, 0);
-    EXPECT_EQ(info.AContext.LastSyncDateTime, 0.0);
+    EXPECT_EQ(Unpacked(info.AContext.CodePage), 0);
+    EXPECT_EQ(Unpacked(info.AContext.LastSyncDateTime), 0.0);
     EXPECT_EQ(std::memcmp(info.AContext.Reserve, identity.ContextReserve.data(), 20), 0);
 
     // A negative printed length stays negative.
     identity.PrintLength = -1500;
     raw.SttpDeviceRawData = sim::BuildDeviceInfo(identity, 0x7F000001);
-    EXPECT_DOUBLE_EQ(DeviceRawDataToInfo(raw).PrinterKm, -1.5);
+    EXPECT_DOUBLE_EQ(Unpacked(DeviceRawDataToInfo(raw).PrinterKm), -1.5);
 }
 
 TEST_F(Discovery, IdentityRequestRepetitions)
@@ -178,8 +181,8 @@ TEST_F(Discovery, IdentityRequestRepetitions)
     // The first request is lost: the second of GetDeviceTryCount = 2 finds the scale.
     scales[0].Faults().Add(TSimFault::Drop(kCmdIdentity, 1));
     const TSDKDeviceRawData raw = GetDeviceRawData(scales.Address16(0), 0, ptNone);
-    EXPECT_EQ(raw.ProtocolType, ptSttp);
-    EXPECT_EQ(raw.PeerIP, scales.Addr(0));
+    EXPECT_EQ(Unpacked(raw.ProtocolType), ptSttp);
+    EXPECT_EQ(Unpacked(raw.PeerIP), scales.Addr(0));
     EXPECT_EQ(scales[0].Received().size(), 2u);
 
     // A silent scale is asked exactly GetDeviceTryCount times, also through the single-device form.
@@ -188,8 +191,8 @@ TEST_F(Discovery, IdentityRequestRepetitions)
         scales[0].Faults().Add(TSimFault::Silence());
         scales[0].ClearReceived();
         const TSDKDeviceRawData none = GetDeviceRawData(scales.Address16(0), 0, type);
-        EXPECT_EQ(none.ProtocolType, ptNone);
-        EXPECT_EQ(none.PeerIP, 0u);
+        EXPECT_EQ(Unpacked(none.ProtocolType), ptNone);
+        EXPECT_EQ(Unpacked(none.PeerIP), 0u);
         EXPECT_TRUE(scales[0].WaitForReceived(2, 1000));  // a silent scale records without answering
         EXPECT_EQ(scales[0].Received().size(), 2u);
         const TSDKDeviceInfo info = GetDeviceInfo(scales.Address16(0), 0, type);
@@ -198,9 +201,9 @@ TEST_F(Discovery, IdentityRequestRepetitions)
     }
 
     scales[0].Faults().Clear();
-    EXPECT_EQ(GetDeviceRawData(scales.Address16(0), 0, ptSttp).PeerPort, 7001u);
+    EXPECT_EQ(Unpacked(GetDeviceRawData(scales.Address16(0), 0, ptSttp).PeerPort), 7001u);
     // Bad addresses find nothing and do not throw.
-    EXPECT_EQ(GetDeviceRawData(u"not an address", 0, ptNone).ProtocolType, ptNone);
+    EXPECT_EQ(Unpacked(GetDeviceRawData(u"not an address", 0, ptNone).ProtocolType), ptNone);
 }
 
 TEST_F(Discovery, CountLimits)
@@ -212,16 +215,16 @@ TEST_F(Discovery, CountLimits)
     std::memset(infos, 0xEE, sizeof infos);
 
     EXPECT_EQ(GetDevicesInfo(section, 0, ptNone, infos, 0), 0);
-    EXPECT_EQ(infos[0].Addr, 0xEEEEEEEEu) << "Count 0 writes nothing";
+    EXPECT_EQ(Unpacked(infos[0].Addr), 0xEEEEEEEEu) << "Count 0 writes nothing";
     EXPECT_EQ(GetDevicesInfo(section, 0, ptNone, infos, -1), 0);
 
     EXPECT_EQ(GetDevicesInfo(section, 0, ptNone, infos, 1), 1);
-    EXPECT_EQ(infos[0].Addr, scales.Addr(0)) << "the first to answer";
-    EXPECT_EQ(infos[1].Addr, 0xEEEEEEEEu);
+    EXPECT_EQ(Unpacked(infos[0].Addr), scales.Addr(0)) << "the first to answer";
+    EXPECT_EQ(Unpacked(infos[1].Addr), 0xEEEEEEEEu);
 
     EXPECT_EQ(GetDevicesInfo(section, 0, ptNone, infos, 3), 2);
-    EXPECT_EQ(infos[1].Addr, scales.Addr(1));
-    EXPECT_EQ(infos[2].Addr, 0xEEEEEEEEu);
+    EXPECT_EQ(Unpacked(infos[1].Addr), scales.Addr(1));
+    EXPECT_EQ(Unpacked(infos[2].Addr), 0xEEEEEEEEu);
 }
 
 }  // namespace
