@@ -295,14 +295,13 @@ void TSimScale::Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, TC
         request.PeerAddr = AddrToText8(ntohl(peer.sin_addr.s_addr));
         request.PeerPort = ntohs(peer.sin_port);
 
-        const uint16_t cmd = request.Head.CMD;  // a packed field: no reference may bind to it
         TSimHandler handler;
         {
             std::lock_guard guard(lock_);
-            const auto it = overrides_.find(cmd);
+            const auto it = overrides_.find(request.Head.CMD);
             if (it != overrides_.end()) handler = it->second;
         }
-        if (!handler) handler = TSimHandlerTable::Global().Find(cmd);
+        if (!handler) handler = TSimHandlerTable::Global().Find(request.Head.CMD);
         if (!handler) {
             Log("no handler for this command: no answer");
             return;

@@ -5,7 +5,6 @@
 #include "protocol/tcp_client.h"
 #include "protocol/udp_client.h"
 #include "support/current_dir.h"
-#include "support/packed.h"
 #include "support/ip_address.h"
 #include "support/sim_scales.h"
 #include "support/temp_dir.h"
@@ -14,8 +13,6 @@
 
 namespace scalink {
 namespace {
-
-using test::Unpacked;
 
 using sim::TSimFault;
 using sim::TSimRequest;
@@ -69,7 +66,7 @@ TEST_F(SocketClient, UdpAnswersAndSenders)
 
     TSDKUDPClientClass first(scales.Address16(0), 7001);
     const TMyBytes answer = first.GetData(TestRequest(3), kWait, 2);
-    EXPECT_EQ(Unpacked(TSttpProtocol::GetHeadInfo(answer).Param), 3);
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(answer).Param, 3);
     EXPECT_EQ(TSttpProtocol::GetData(answer), TMyBytes(4, 0xAB));
 
     TSDKUDPClientClass section(AddrToText(scales.SectionAddr()), 7001);

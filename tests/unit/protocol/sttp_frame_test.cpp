@@ -1,7 +1,5 @@
 #include "protocol/sttp_frame.h"
 
-#include "support/packed.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +8,6 @@
 
 namespace scalink {
 namespace {
-
-using test::Unpacked;
 
 TMyBytes Ascii(const std::string& s) { return TMyBytes(s.begin(), s.end()); }
 
@@ -59,17 +55,17 @@ TEST(SttpFrame, PackageVectors)
     EXPECT_EQ(TSttpProtocol::Package(head, data), packet);
 
     const TSttpHeadInfo parsed = TSttpProtocol::GetHeadInfo(packet);
-    EXPECT_EQ(Unpacked(parsed.Sign), 0x1234);
-    EXPECT_EQ(Unpacked(parsed.DeviceID), 0x01020304);
-    EXPECT_EQ(Unpacked(parsed.PackageNO), 7);
-    EXPECT_EQ(Unpacked(parsed.CMD), 0xABCD);
-    EXPECT_EQ(Unpacked(parsed.Param), 0x0506);
-    EXPECT_EQ(Unpacked(parsed.DataLen), 3);
+    EXPECT_EQ(parsed.Sign, 0x1234);
+    EXPECT_EQ(parsed.DeviceID, 0x01020304);
+    EXPECT_EQ(parsed.PackageNO, 7);
+    EXPECT_EQ(parsed.CMD, 0xABCD);
+    EXPECT_EQ(parsed.Param, 0x0506);
+    EXPECT_EQ(parsed.DataLen, 3);
     EXPECT_TRUE(TSttpProtocol::CheckPackage(packet));
     EXPECT_EQ(TSttpProtocol::GetData(packet), data);
 
     // A negative device number travels as its 32-bit pattern.
-    EXPECT_EQ(Unpacked(TSttpProtocol::GetHeadInfo(TSttpProtocol::Package(kSttpSign, -2, 1, 0, 0, TMyBytes{})).DeviceID), -2);
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(TSttpProtocol::Package(kSttpSign, -2, 1, 0, 0, TMyBytes{})).DeviceID, -2);
 }
 
 TEST(SttpFrame, ShortAndMalformedInput)
@@ -79,9 +75,9 @@ TEST(SttpFrame, ShortAndMalformedInput)
     // 13 bytes would hold every field but are not a header.
     const TMyBytes thirteen(packet.begin(), packet.begin() + 13);
     const TSttpHeadInfo zero = TSttpProtocol::GetHeadInfo(thirteen);
-    EXPECT_EQ(Unpacked(zero.Sign), 0);
-    EXPECT_EQ(Unpacked(zero.CMD), 0);
-    EXPECT_EQ(Unpacked(zero.DeviceID), 0);
+    EXPECT_EQ(zero.Sign, 0);
+    EXPECT_EQ(zero.CMD, 0);
+    EXPECT_EQ(zero.DeviceID, 0);
     EXPECT_FALSE(TSttpProtocol::CheckPackage(thirteen));
     EXPECT_TRUE(TSttpProtocol::GetData(TMyBytes{}).empty());
 
@@ -110,7 +106,7 @@ TEST(SttpFrame, RealLengthWinsOverDataLen)
     TMyBytes packet = TSttpProtocol::Package(kSttpSign, 0, 1, 0, 0, Ascii("abcdef"));
     packet[12] = 2;                                  // DataLen now claims 2 bytes
     packet[13] = static_cast<uint8_t>(packet[13] - 4);  // keep the header checksum right
-    EXPECT_EQ(Unpacked(TSttpProtocol::GetHeadInfo(packet).DataLen), 2);
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(packet).DataLen, 2);
     EXPECT_TRUE(TSttpProtocol::CheckPackage(packet));
     EXPECT_EQ(TSttpProtocol::GetData(packet), Ascii("abcdef"));
 }
@@ -121,7 +117,7 @@ TEST(SttpFrame, DataLongerThan65535Bytes)
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
     const TMyBytes packet = TSttpProtocol::Package(kSttpSign, 0, 1, 0, 0, data);
     ASSERT_EQ(packet.size(), data.size() + 16);
-    EXPECT_EQ(Unpacked(TSttpProtocol::GetHeadInfo(packet).DataLen), 10);
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(packet).DataLen, 10);
     const uint16_t crc = Crc16Xmodem(data.data(), data.size());
     EXPECT_EQ(packet[packet.size() - 2], crc >> 8);
     EXPECT_EQ(packet[packet.size() - 1], crc & 0xFF);

@@ -3,7 +3,6 @@
 #include "protocol/sttp_frame.h"
 #include "protocol/udp_client.h"
 #include "support/ip_address.h"
-#include "support/packed.h"
 #include "support/sim_scales.h"
 #include "tools/scalesim/fault_layer.h"
 #include "tools/scalesim/handler_table.h"
@@ -12,8 +11,6 @@
 
 namespace scalink::sim {
 namespace {
-
-using test::Unpacked;
 
 constexpr uint16_t kCmdEcho = 0x4321;
 constexpr int kWait = 200;
@@ -111,9 +108,9 @@ TEST_F(SimScale, AnswersAndRecordsEveryFrame)
 
     // A per-scale handler overrides the shared one, and removing it restores the shared one.
     scales_[0].SetHandler(kCmdEcho, [](TSimScale& s, const TSimRequest& r) { return std::vector<TMyBytes>{s.Success(r)}; });
-    EXPECT_EQ(Unpacked(TSttpProtocol::GetHeadInfo(client_.GetData(request, kWait, 1)).CMD), kCmdSuccess);
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(client_.GetData(request, kWait, 1)).CMD, kCmdSuccess);
     scales_[0].SetHandler(kCmdEcho, {});
-    EXPECT_EQ(Unpacked(TSttpProtocol::GetHeadInfo(client_.GetData(request, kWait, 1)).CMD), kCmdEcho);
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(client_.GetData(request, kWait, 1)).CMD, kCmdEcho);
 }
 
 TEST_F(SimScale, FaultRules)
@@ -125,7 +122,7 @@ TEST_F(SimScale, FaultRules)
     scales_[0].Faults().Add(stale);
     const uint16_t expectedParams[] = {10, 9, 9, 10};
     for (uint16_t expected : expectedParams)
-        EXPECT_EQ(Unpacked(TSttpProtocol::GetHeadInfo(client_.GetData(Request(kCmdEcho, 10), kWait, 1)).Param), expected);
+        EXPECT_EQ(TSttpProtocol::GetHeadInfo(client_.GetData(Request(kCmdEcho, 10), kWait, 1)).Param, expected);
 
     // An error answer refuses the request: reason byte, the request's Param, nothing handled.
     scales_[0].Faults().Clear();
@@ -133,11 +130,11 @@ TEST_F(SimScale, FaultRules)
     refuse.Param = 5;
     scales_[0].Faults().Add(refuse);
     const TMyBytes refused = client_.GetData(Request(kCmdEcho, 5, {9}), kWait, 1);
-    EXPECT_EQ(Unpacked(TSttpProtocol::GetHeadInfo(refused).CMD), kCmdError);
-    EXPECT_EQ(Unpacked(TSttpProtocol::GetHeadInfo(refused).Param), 5);
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(refused).CMD, kCmdError);
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(refused).Param, 5);
     EXPECT_EQ(TSttpProtocol::GetData(refused), TMyBytes{3});
     EXPECT_TRUE(TSttpProtocol::CheckPackage(refused));
-    EXPECT_EQ(Unpacked(TSttpProtocol::GetHeadInfo(client_.GetData(Request(kCmdEcho, 6), kWait, 1)).CMD), kCmdEcho);
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(client_.GetData(Request(kCmdEcho, 6), kWait, 1)).CMD, kCmdEcho);
 
     // Answer-side error replaces what the handler said; then one answer is lost. All matching rules
     // act on a frame, so the drop lets the first answer pass.
@@ -151,7 +148,7 @@ TEST_F(SimScale, FaultRules)
     scales_[0].Faults().Add(drop);
     EXPECT_EQ(TSttpProtocol::GetData(client_.GetData(Request(kCmdEcho, 1), kWait, 1)), TMyBytes{11});
     EXPECT_TRUE(client_.GetData(Request(kCmdEcho, 1), kWait, 1).empty());
-    EXPECT_EQ(Unpacked(TSttpProtocol::GetHeadInfo(client_.GetData(Request(kCmdEcho, 1), kWait, 1)).CMD), kCmdEcho);
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(client_.GetData(Request(kCmdEcho, 1), kWait, 1)).CMD, kCmdEcho);
 
     // Patch keeps the frame valid; corrupt and truncate do not.
     scales_[0].Faults().Clear();
@@ -175,7 +172,7 @@ TEST_F(SimScale, RecordCountFromTheStore)
     scales_[0].Store().Put(999, 1, TMyBytes{});  // no slot: not counted
 
     const TMyBytes answer = client_.GetData(Request(kCmdRecordCount, 0), kWait, 1);
-    EXPECT_EQ(Unpacked(TSttpProtocol::GetHeadInfo(answer).CMD), kCmdRecordCount);
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(answer).CMD, kCmdRecordCount);
     TMyBytes expected(20, 0);
     expected[11] = 3;
     expected[13] = 1;
