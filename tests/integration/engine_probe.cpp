@@ -21,6 +21,16 @@ public:
         const TSKDExecParams& params = ExecParams();
         FProbe = static_cast<TTaskProbe*>(params.UserData);
         FTotal = params.ProcType == ptUp ? 0 : FProbe->Total;
+        if (FProbe->SyncClock) {
+            const bool synchronized = SynchronizeTime();
+            std::lock_guard lock(FProbe->Lock);
+            FProbe->ClockResult = synchronized;
+        }
+        if (FProbe->CountRecords) {
+            TMyBytes counts = GetUPDataCount();
+            std::lock_guard lock(FProbe->Lock);
+            FProbe->Counts = std::move(counts);
+        }
         std::lock_guard lock(FProbe->Lock);
         FProbe->SeenFileCodePage = params.FileCodePage;
         FProbe->SeenFileStreamSize = params.FileStream ? params.FileStream->Size() : -1;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct TTaskProbe {
     int32_t Total = 3;
     std::map<int32_t, TSDKSttpSendResult> SendAt;  // results returned instead of a packet
     std::vector<TSDKSttpRecvCheck> Verdicts;       // returned first, in order; then the real rule
+    bool SyncClock = false;     // the constructor runs SynchronizeTime
+    bool CountRecords = false;  // the constructor runs GetUPDataCount
 
     // ---- what happened ----
     std::atomic<bool> StopRequested{false};
@@ -46,6 +49,8 @@ struct TTaskProbe {
     int32_t SeenFileCodePage = -1;
     int64_t SeenFileStreamSize = -2;  // -1: no stream
     int32_t SeenDeviceNo = -1;
+    std::optional<bool> ClockResult;
+    TMyBytes Counts;
 
     static void SDK_CALL OnProgress(uint32_t Code, uint32_t Index, uint32_t Total, void* UserData);
 
