@@ -1,7 +1,8 @@
 #include "protocol/timeout_params.h"
 
+#include "support/library_path.h"
+
 #include <ini.h>
-#include <dlfcn.h>
 #include <strings.h>
 
 #include <cerrno>
@@ -84,28 +85,13 @@ TSDKTimeOutParams ReadTimeOutParams(const std::filesystem::path& tcpConfig,
 
 std::filesystem::path IniPathForModule(const std::filesystem::path& module)
 {
-    // libscalink.so.1.0.0 -> libscalink.ini: the version suffixes are not the extension.
-    const std::string name = module.filename().string();
-    const size_t so = name.find(".so");
-    if (so != std::string::npos && so > 0 && (so + 3 == name.size() || name[so + 3] == '.'))
-        return module.parent_path() / (name.substr(0, so) + ".ini");
-    std::filesystem::path result = module;
-    return result.replace_extension(".ini");
+    return module.parent_path() / (LibraryBaseName(module) + ".ini");
 }
 
 std::filesystem::path LibraryIniPath()
 {
-    Dl_info info{};
-    std::filesystem::path module;
-    if (dladdr(reinterpret_cast<const void*>(&LibraryIniPath), &info) && info.dli_fname && *info.dli_fname)
-        module = info.dli_fname;
-    // For the main program dladdr reports argv[0], which may be relative to another directory.
-    if (module.empty() || module.is_relative()) {
-        std::error_code ec;
-        module = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (ec) return {};
-    }
-    return IniPathForModule(module);
+    const std::filesystem::path module = LibraryFilePath();
+    return module.empty() ? module : IniPathForModule(module);
 }
 
 std::optional<uint16_t> ReadTcpTransportPort(const std::filesystem::path& configFile)
