@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <set>
 #include <vector>
@@ -171,6 +173,51 @@ TEST(LibraryLoad, ReadsTheConfiguration)
     EXPECT_EQ(TimeOutParams().GetDeviceTryCount, 2);
     LibraryUnload();
 }
+
+#ifdef SCALINK_SHARED_LIBRARY_FILE
+
+// The configuration as the shared library reads it when a host loads it: libscalink.ini found beside
+// the library file, unless ./TcpConfig.ini exists. A silent scale counts the identity requests, which
+// GetDeviceTryCount governs, and sees which transport they came by.
+TEST(LibraryLoad, TheLibraryIniBesideTheLibraryAndTheTcpConfigBeforeIt)
+{
+    struct Case {
+        const char* name;
+        const char* tcpConfig;  // nullptr: none in the current directory
+        size_t requests;
+        TSimVia via;
+    };
+    const Case cases[] = {
+        {"library INI alone", nullptr, 3, TSimVia::Udp},
+        {"TcpConfig wins", "[System]\nGetDeviceTimeOut=100\n", 2, TSimVia::Tcp},
+    };
+    test::TestScales scales(1);
+    scales[0].Faults().Add(TSimFault::Silence());
+    for (const Case& c : cases) {
+        test::TempDir libraryDir, workDir;
+        const auto library = libraryDir / "libscalink.so";
+        std::filesystem::copy_file(SCALINK_SHARED_LIBRARY_FILE, library);
+        test::WriteFileBytes(libraryDir / "libscalink.ini", "[System]\nGetDeviceTimeOut=100\nGetDeviceTryCount=3\n");
+        if (c.tcpConfig) test::WriteFileBytes(workDir / "TcpConfig.ini", c.tcpConfig);
+        test::ScopedCurrentDir cwd(workDir.path());
+        scales[0].ClearReceived();
+
+        void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle, nullptr) << dlerror();
+        const auto getDevicesInfo =
+            reinterpret_cast<SDK_BOOL(SDK_CALL*)(uint32_t, TSDKDeviceInfo*)>(dlsym(handle, "SDK_GetDevicesInfo"));
+        ASSERT_NE(getDevicesInfo, nullptr);
+        TSDKDeviceInfo info;
+        EXPECT_EQ(getDevicesInfo(scales.Addr(0), &info), 0) << c.name;
+        dlclose(handle);
+
+        const auto received = scales[0].Received();
+        ASSERT_EQ(received.size(), c.requests) << c.name;
+        for (const auto& frame : received) EXPECT_EQ(frame.Via, c.via) << c.name;
+    }
+}
+
+#endif
 
 }  // namespace
 }  // namespace scalink

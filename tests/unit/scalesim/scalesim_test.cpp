@@ -1,13 +1,24 @@
 // The emulator's own layers: faults from text, the fault rules, handler registration, the record
 // count from the store.
+#include "protocol/sttp_discovery.h"
 #include "protocol/sttp_frame.h"
 #include "protocol/udp_client.h"
 #include "support/ip_address.h"
+#include "support/packed.h"
 #include "support/sim_scales.h"
+#include "support/temp_dir.h"
 #include "tools/scalesim/fault_layer.h"
 #include "tools/scalesim/handler_table.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
 
 namespace scalink::sim {
 namespace {
@@ -196,6 +207,112 @@ TEST(SimScaleSetup, AddressInUseIsReported)
     config.Address = "300.1.1.1";
     EXPECT_THROW(second.AddScale(config), std::runtime_error);
 }
+
+#ifdef SCALESIM_PROGRAM
+
+// The scalesim program in a process of its own, its output in a file; stopped with SIGTERM.
+class SimProgram {
+public:
+    SimProgram(const std::vector<std::string>& args, const std::filesystem::path& log) : log_(log)
+    {
+        std::vector<char*> argv{const_cast<char*>(SCALESIM_PROGRAM)};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawn(&pid_, SCALESIM_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~SimProgram() { Stop(); }
+
+    // Waits until the program logged text; false when it ended or 5 s passed first.
+    bool WaitFor(const std::string& text)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end && pid_ > 0) {
+            if (Output().find(text) != std::string::npos) return true;
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;  // ended early: nothing left to stop
+                return Output().find(text) != std::string::npos;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    // The exit status after SIGTERM, or -1.
+    int Stop()
+    {
+        if (pid_ > 0) ::kill(pid_, SIGTERM);
+        return Wait();
+    }
+    // The exit status once the program ended by itself, or -1.
+    int Wait()
+    {
+        if (pid_ <= 0) return -1;
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Output() const { return test::ReadFileBytes(log_); }
+
+private:
+    pid_t pid_ = -1;
+    std::filesystem::path log_;
+};
+
+TEST(ScalesimProgram, IdentityFromTheCommandLineFaultsAndTheLogOfWhatItReceives)
+{
+    // A section of our own keeps other test processes' scales and searches away.
+    test::TestScales section(0);
+    const std::string address = AddrToText8(section.SectionAddr() - 0xFF + 11);
+    test::TempDir dir;
+    SimProgram program({"--scale", address, "--board-type", "1", "--version", "0x1500", "--code-page", "936",
+                        "--fault", "bad-flag,times=1", "--no-broadcast", "--run-for", "30"},
+                       dir / "scalesim.log");
+    ASSERT_TRUE(program.WaitFor("ready: 1 scale(s): " + address)) << program.Output();
+
+    test::UseShortTimeOuts();
+    TSDKUDPClientClass client(AddrToText(TextToAddr(address)), 0);
+    EXPECT_TRUE(GetSingleDeviceInfo(client).empty()) << "the first answer carries a bad flag";
+    const TSDKDevicesRawData found = GetSingleDeviceInfo(client);
+    ASSERT_EQ(found.size(), 1u);
+    const TSDKSttpDeviceInfo& identity = found[0].SttpDeviceRawData;
+    EXPECT_EQ(test::Unpacked(identity.ABoardType), 1);
+    EXPECT_EQ(test::Unpacked(identity.AVersion[0]), 0x15);
+    EXPECT_EQ(test::Unpacked(identity.AVersion[1]), 0x00);
+    EXPECT_EQ(test::Unpacked(identity.AContext.CodePage), 936);
+
+    EXPECT_EQ(program.Stop(), 0);
+    const std::string log = program.Output();
+    const std::string request = "udp from 127.0.0.1";
+    const size_t first = log.find(request);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(request, first + 1), std::string::npos) << "both requests are logged";
+    EXPECT_NE(log.find("CMD 0x6551 Param 0 PackageNO 0 DataLen 8, 24 bytes [F4 00 00 00 00 00 00 65 51"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("answer: CMD 0x6551"), std::string::npos);
+    EXPECT_NE(log.find("stopped"), std::string::npos);
+}
+
+TEST(ScalesimProgram, BadArgumentsAreRefused)
+{
+    test::TempDir dir;
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {"--fault", "explode"}, {"--version", "x"}, {"--first", "nowhere", "--count", "2"}}) {
+        args.insert(args.end(), {"--run-for", "2"});  // ends by itself even if it started
+        SimProgram program(args, dir / "scalesim.log");
+        EXPECT_NE(program.Wait(), 0) << args[0];
+        const std::string output = program.Output();
+        EXPECT_NE(output.find(args[1]), std::string::npos) << output;
+        EXPECT_EQ(output.find("ready"), std::string::npos) << output;
+    }
+}
+
+#endif
 
 }  // namespace
 }  // namespace scalink::sim
