@@ -212,7 +212,9 @@ TEST_F(PLUTransfer, UploadGivesEveryFieldBack)
 TEST_F(PLUTransfer, SixDigitUploadReadsBCDNumbersAndPlainNames)
 {
     UseLayout(101, 0x2000);
-    const TRecordBytes record = TRecordBytes().Put(0, Hex("12 34 56")).Put(12, TMyBytes{' ', 'K', 'i', 'w', 'i', ' '});
+    // Plain ASC names keep a tab byte as it is; the export line drops it.
+    const TRecordBytes record =
+        TRecordBytes().Put(0, Hex("12 34 56")).Put(12, TMyBytes{' ', 'K', 'i', '\t', 'w', 'i', ' '});
     scales_[0].Store().Put(SDK_DT_PLU, 123456, record.Bytes);
     EXPECT_EQ(Transfer(ptUp, (dir_ / "plu.txt").u16string()), (std::vector<Triple>{{1, 0, 1}, {1, 1, 1}, {0, 1, 1}}));
     const auto rows = ExportRows("plu.txt");
@@ -295,6 +297,36 @@ TEST_F(PLUTransfer, FaultsInTheMiddleOfATransfer)
     scales_[0].Faults().Add(loss);
     EXPECT_EQ(Transfer(ptDown, Import(file)).back(), Triple(0, 6, 6));
     EXPECT_EQ(scales_[0].Store().Count(SDK_DT_PLU), 6u);
+
+    // One stale Param for record 2: the client waits for another answer, sends again on silence and
+    // goes on. Stale for ever: the retry limit ends the task with 263.
+    scales_[0].Faults().Clear();
+    scales_[0].ClearReceived();
+    TSimFault stale = TSimFault::StaleParam(kCmdPLUDown);
+    stale.Param = 2;
+    stale.Times = 1;
+    scales_[0].Faults().Add(stale);
+    EXPECT_EQ(Transfer(ptDown, Import(file)).back(), Triple(0, 6, 6));
+    EXPECT_EQ(ParamsReceived(kCmdPLUDown), (std::vector<uint16_t>{0, 1, 2, 2, 3, 4, 5}));
+    scales_[0].Faults().Clear();
+    stale.Times = -1;
+    scales_[0].Faults().Add(stale);
+    TSDKTimeOutParams quick = TimeOutParams();
+    quick.SyncTimeOut = 100;
+    SetTimeOutParams(quick);
+    EXPECT_EQ(Transfer(ptDown, Import(file)).back(), Triple(263, 3, 6));
+
+    // Download: the scale falls silent at record 4 (code 280 at index 5); records 0..3 are stored.
+    scales_[0].Faults().Clear();
+    scales_[0].Store().ClearAll();
+    TSimFault mute = TSimFault::Silence();
+    mute.Cmd = kCmdPLUDown;
+    mute.Skip = 4;
+    scales_[0].Faults().Add(mute);
+    EXPECT_EQ(Transfer(ptDown, Import(file)).back(), Triple(280, 5, 6));
+    EXPECT_EQ(scales_[0].Store().Count(SDK_DT_PLU), 4u);
+    scales_[0].Faults().Clear();
+    ASSERT_EQ(Transfer(ptDown, Import(file)).back(), Triple(0, 6, 6));
 
     // Upload: the scale falls silent after four records. The export file keeps those four.
     scales_[0].Faults().Clear();
