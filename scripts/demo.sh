@@ -73,7 +73,8 @@ else
   exit 1
 fi
 echo "first rows (LFCode, Name1, UnitPrice, ProducedDateTime, TaxRate):"
-tail -n +2 "$work/pulled.txt" | head -4 | tr -d '\r' | cut -f1,4,11,14,38
+# sed reads the whole file: a reader that stops early would end the script through SIGPIPE.
+sed -n 2,5p "$work/pulled.txt" | tr -d '\r' | cut -f1,4,11,14,38
 
 echo
 echo "== scalink cache plu examples/plu_sample.txt plu.bin (no scale involved)"
