@@ -43,7 +43,11 @@ void IndexByteLines(const uint8_t* data, size_t size, size_t skip, TSDKLinesInfo
     for (size_t pos = skip; pos < size;) {
         const auto* lf = static_cast<const uint8_t*>(std::memchr(data + pos, '\n', size - pos));
         const size_t end = lf ? static_cast<size_t>(lf - data) : size;
-        const auto crs = static_cast<size_t>(std::count(data + pos, data + end, uint8_t{'\r'}));
+        size_t crs = 0;
+        for (const uint8_t *p = data + pos, *stop = data + end; p < stop; ++p, ++crs) {
+            p = static_cast<const uint8_t*>(std::memchr(p, '\r', static_cast<size_t>(stop - p)));
+            if (!p) break;
+        }
         AddLine(lines, pos, end - pos - crs);
         pos = end + 1;
     }

@@ -53,6 +53,8 @@ public:
 private:
     // Reads data row Index (line Index + 1) split at tabs into FRowValues; the number of values.
     size_t ReadRowValues(TStream* Stream, int32_t FileCodePage, int32_t Index);
+    // The same for a UTF-8 file in memory, split at tab bytes before the values are decoded.
+    size_t SplitUtf8Row(const TMemoryStream& Stream, const TSDKLineInfo& Line);
     // Encodes data row Index of Stream into a 0xD520 packet (srContinue), or reports why not:
     // srExit for a row whose value count differs from the header's, srNext for a rejected row.
     TSDKSttpSendResult EncodeRow(int32_t Index, TMyBytes& Data, TStream* Stream, int32_t FileCodePage,
