@@ -68,6 +68,24 @@ TEST_F(HotkeyTest, StreamActionInATaskSendsNothing)
     EXPECT_TRUE(Received(0xD522).empty());
 }
 
+TEST_F(HotkeyTest, BoardWithoutAKeyLayoutSendsNothing)
+{
+    // Board type 3 has no PLU-number layout, so neither keys nor note numbers can be encoded.
+    sim::TSimIdentity identity = scales_[0].Identity();
+    identity.BoardType = 3;
+    scales_[0].SetIdentity(identity);
+    const auto keys = ImportFile("hk.txt", {"ButtonIndex", "Value"}, {{"1", "5"}});
+    const auto notes = ImportFile("n.txt", {"LFCode", "Value"}, {{"1", "a"}});
+    EXPECT_EQ(Last(RunTask(ptDown, kHotkey, keys)), TTriple(293, 0, 210));
+    EXPECT_EQ(Last(RunTask(ptUp, kHotkey, ExportFile("hk_out.txt"))), TTriple(293, 0, 210));
+    EXPECT_EQ(Last(RunTask(ptDown, 5, notes)), TTriple(293, 0, 0));
+    EXPECT_EQ(Last(RunTask(ptUp, 5, ExportFile("n_out.txt"))), TTriple(293, 0, 0));
+    EXPECT_TRUE(Received(0xD522).empty());
+    EXPECT_TRUE(Received(0x6521).empty());
+    EXPECT_TRUE(Received(0xD531).empty());
+    EXPECT_TRUE(Received(0x6531).empty());
+}
+
 TEST_F(HotkeyTest, ShortUploadAnswer)
 {
     scales_[0].Faults().Add(TSimFault::ShortData(100, 0x6521));

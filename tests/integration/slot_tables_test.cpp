@@ -61,12 +61,22 @@ TEST_F(SlotTablesTest, DepartmentsArePlacedByIDAndEverySlotIsSent)
     EXPECT_EQ(lines[99], "99\t" + kLongName.substr(0, 30));
 }
 
-TEST_F(SlotTablesTest, DepartmentFileWithoutAnyLineSendsNothing)
+TEST_F(SlotTablesTest, FileWithoutAnyLineSendsNothing)
 {
+    // Without even a header there is no table to send: each slot table ends at once, successfully.
+    struct Case {
+        int32_t dataType;
+        uint16_t downCmd;
+    };
+    const Case cases[] = {{kDepartment, 0xD524}, {kUnit, 0xD52D},      {kCustomBarcode, 0xD527},
+                          {kOperator, 0xD560},   {kCurrency, 0xD539}, {3, 0xD522}};
     WriteFileBytes(dir_ / "empty.txt", "");
-    EXPECT_EQ(RunTask(ptDown, kDepartment, U16(dir_ / "empty.txt")),
-              (std::vector<TTriple>{{1, 0, 0}, {0, 0, 0}}));
-    EXPECT_TRUE(Received(0xD524).empty());
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunTask(ptDown, c.dataType, U16(dir_ / "empty.txt")),
+                  (std::vector<TTriple>{{1, 0, 0}, {0, 0, 0}}))
+            << c.dataType;
+        EXPECT_TRUE(Received(c.downCmd).empty()) << c.dataType;
+    }
 
     // A header alone clears the table: 99 empty slots.
     const auto header = ImportFile("header.txt", {"ID", "Name"}, {});
@@ -136,6 +146,10 @@ TEST_F(SlotTablesTest, CustomBarcodesStartAtID100)
 
 TEST_F(SlotTablesTest, OperatorsAreNumberedInTheOrderReceived)
 {
+    // A scale without operators answers with package number 0: the upload takes 16 operators.
+    EXPECT_EQ(Last(RunTask(ptUp, kOperator, ExportFile("none.txt"))), TTriple(0, 16, 16));
+    EXPECT_EQ(ExportLines("none.txt").size(), 17u);
+
     const auto file = ImportFile("op.txt", {"ID", "Password", "Name", "AuthorID", "permission"},
                                  {{"1", "12", "Ann", "A1", "3"}, {"2", "987654", "Bob", "B2", "1"},
                                   {"5", "1", "Eve", "E5", "0"}});
@@ -182,7 +196,7 @@ TEST_F(SlotTablesTest, CurrenciesRoundTripAndDelete)
     EXPECT_TRUE(Stored(kCurrency).empty());
 }
 
-TEST_F(SlotTablesTest, CurrencyUploadForAnotherPackageIsRetriedThenStopped)
+TEST_F(SlotTablesTest, CurrencyAnswersForAnotherPackageAreRetriedThenStopped)
 {
     TSDKTimeOutParams timeouts = ShortTimeOuts();
     timeouts.GetParamTryCount = 1;
@@ -190,6 +204,10 @@ TEST_F(SlotTablesTest, CurrencyUploadForAnotherPackageIsRetriedThenStopped)
     scales_[0].Faults().Add(TSimFault::StaleParam(0x6539));
     EXPECT_EQ(Last(RunTask(ptUp, kCurrency, ExportFile("out.txt"))), TTriple(263, 1, 1));
     EXPECT_EQ(ExportLines("out.txt").size(), 1u);
+
+    // Delete answers follow the same rule.
+    scales_[0].Faults().Add(TSimFault::StaleParam(0xD549));
+    EXPECT_EQ(Last(RunTask(ptDel, kCurrency)), TTriple(263, 1, 1));
 }
 
 TEST_F(SlotTablesTest, UnitBlockRoundTrip)

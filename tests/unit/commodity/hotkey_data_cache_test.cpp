@@ -69,5 +69,16 @@ TEST_F(HotkeyDataCache, KeysWithoutButtonIndexFollowTheFileOrder)
     EXPECT_EQ(out[14 + 11], 2);
 }
 
+TEST_F(HotkeyDataCache, MissingOrEmptyInputFile)
+{
+    // No file: nothing is written.
+    EXPECT_EQ(0, SDK_GetDataCacheW((dir_ / "none.txt").u16string().c_str(), out_.u16string().c_str(), SDK_DT_HOTKEY));
+    EXPECT_FALSE(std::filesystem::exists(out_));
+    // A file without a single line (not even a header) holds no keys: an empty cache.
+    test::WriteFileBytes(in_, "");
+    EXPECT_EQ(1, SDK_GetDataCacheW(in_.u16string().c_str(), out_.u16string().c_str(), SDK_DT_HOTKEY));
+    EXPECT_TRUE(Output().empty());
+}
+
 }  // namespace
 }  // namespace scalink
