@@ -87,10 +87,12 @@ void TSDKSttpNotesItem::SetNoteValue(const std::u16string& sValue, uint8_t* lpDa
     if (nSize < kNoteHeadSize) return;
     const std::u16string text = NoteMarkupToScaleText(sValue);
     const TMyBytes bytes = EncodeText(text, static_cast<int32_t>(CodePage));
-    // The length counts every converted byte, also those that do not fit the record.
-    lpData[0] = static_cast<uint8_t>(NoteLineCount(text));
-    lpData[1] = static_cast<uint8_t>(bytes.size() >> 8);
-    lpData[2] = static_cast<uint8_t>(bytes.size());
+    // The length counts every converted byte, also those that do not fit the record. Counts too large
+    // for their bytes stay at the largest value rather than wrap round to a small, plausible one.
+    const size_t length = std::min<size_t>(bytes.size(), 0xFFFF);
+    lpData[0] = static_cast<uint8_t>(std::min(NoteLineCount(text), 0xFF));
+    lpData[1] = static_cast<uint8_t>(length >> 8);
+    lpData[2] = static_cast<uint8_t>(length);
     const size_t room = nSize > kNoteHeadSize ? static_cast<size_t>(nSize - kNoteHeadSize) : 0;
     if (!bytes.empty() && room > 0) std::memcpy(lpData + kNoteHeadSize, bytes.data(), std::min(bytes.size(), room));
 }

@@ -120,10 +120,15 @@ TEST(NoteValue, LineCountByteLengthAndText)
         int length;
         std::string text;
     };
+    std::u16string manyLines = u"a";
+    std::string manyLinesText = "a";
+    for (int k = 0; k < 300; ++k) manyLines += u"{$0D}a", manyLinesText += "\ra";
     const Case cases[] = {
         {u"", 0, 0, ""},
         {u"<B>Fresh</B> fish", 1, 14, "\x1F" "1Fresh\x1F" "0 fish"},
         {u"one{$0D}two", 2, 7, "one\rtwo"},
+        // 301 lines: the count byte stays at 255 instead of wrapping to 45.
+        {manyLines, 255, 601, manyLinesText},
     };
     for (const Case& c : cases) {
         TMyBytes field(3 + kNoteTextSize, 0);
@@ -138,12 +143,15 @@ TEST(NoteValue, LineCountByteLengthAndText)
 
 TEST(NoteValue, LongTextIsCutButItsLengthCountsEveryByte)
 {
-    const std::u16string text(1500, u'x');
-    TMyBytes field(3 + kNoteTextSize + 4, 0xEE);  // bytes after the field must stay untouched
-    TSDKSttpNotesItem::SetNoteValue(text, field.data(), 3 + kNoteTextSize, 936);
-    EXPECT_EQ(field[1] << 8 | field[2], 1500);
-    EXPECT_EQ(field[3 + kNoteTextSize - 1], 'x');
-    EXPECT_EQ(field[3 + kNoteTextSize], 0xEE);
+    // 70000 bytes do not fit the 2-byte length: it stays at 65535.
+    for (const size_t size : {size_t{1500}, size_t{70000}}) {
+        const std::u16string text(size, u'x');
+        TMyBytes field(3 + kNoteTextSize + 4, 0xEE);  // bytes after the field must stay untouched
+        TSDKSttpNotesItem::SetNoteValue(text, field.data(), 3 + kNoteTextSize, 936);
+        EXPECT_EQ(field[1] << 8 | field[2], std::min<size_t>(size, 65535));
+        EXPECT_EQ(field[3 + kNoteTextSize - 1], 'x');
+        EXPECT_EQ(field[3 + kNoteTextSize], 0xEE);
+    }
 }
 
 TEST(OperatorPassword, KeepsTheLastFourDigits)
