@@ -44,11 +44,12 @@ struct TRecordBytes {
 
 class PLUTransfer : public test::EngineTest {
 protected:
-    void UseLayout(uint8_t boardType, uint16_t version)
+    void UseLayout(uint8_t boardType, uint16_t version, uint8_t unitPriceDot = 2)
     {
         sim::TSimIdentity identity = scales_[0].Identity();
         identity.BoardType = boardType;
         identity.Version = version;
+        identity.UnitPriceDot = unitPriceDot;
         scales_[0].SetIdentity(identity);
     }
     std::u16string Import(const std::string& content, const std::string& name = "plu.txt")
@@ -154,7 +155,8 @@ TEST_F(PLUTransfer, EightDigitDownloadStoresEveryFieldExactly)
 
 TEST_F(PLUTransfer, SixDigitDownloadSkipsRowsWithoutAUsablePLUNumber)
 {
-    UseLayout(1, 0x1400);
+    // A scale without price decimals: 2.5 is stored as 2 (ties to even).
+    UseLayout(1, 0x1400, 0);
     const std::string longAscii(50, 'x');
     const std::string file = TabFile({"LFCode", "Name1", "Name2", "MaxWeight", "UnitPrice"},
                                      {{"0", "zero", "", "", ""},
@@ -172,7 +174,7 @@ TEST_F(PLUTransfer, SixDigitDownloadSkipsRowsWithoutAUsablePLUNumber)
                                  .Put(0, Hex("99 99 99"))
                                  .Put(12, TMyBytes(longAscii.begin(), longAscii.begin() + 40))
                                  .Put(52, TMyBytes{'A', '{', '$', '0', '9', '}', 'B'})
-                                 .Put(136, Hex("00 00 00 00 02 50"))
+                                 .Put(136, Hex("00 00 00 00 00 02"))
                                  .Put(221, TMyBytes{'1', '5'});
     const TRecordBytes small = TRecordBytes().Put(0, Hex("00 00 42")).Put(12, TMyBytes{'A', 'p', 'p', 'l', 'e'});
     EXPECT_EQ(Stored(), (std::map<uint32_t, TMyBytes>{{42, small.Bytes}, {999999, big.Bytes}}));
@@ -238,6 +240,14 @@ TEST_F(PLUTransfer, DeleteClearsTheTable)
     EXPECT_EQ(Transfer(ptDel), (std::vector<Triple>{{1, 0, 1}, {1, 1, 1}, {0, 1, 1}}));
     EXPECT_EQ(scales_[0].Store().Count(SDK_DT_PLU), 0u);
     EXPECT_EQ(ParamsReceived(0xD521), (std::vector<uint16_t>{0}));
+}
+
+TEST_F(PLUTransfer, EmptyOrHeaderOnlyFileEndsAtOnce)
+{
+    for (const std::string content : {"", "\xEF\xBB\xBF", "LFCode\tName1\r\n"}) {
+        EXPECT_EQ(Transfer(ptDown, Import(content)), (std::vector<Triple>{{1, 0, 0}, {0, 0, 0}})) << content;
+    }
+    EXPECT_TRUE(ParamsReceived(kCmdPLUDown).empty());
 }
 
 TEST_F(PLUTransfer, RowWithTooFewValuesEndsTheDownloadWith259)

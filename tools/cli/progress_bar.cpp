@@ -56,6 +56,7 @@ void ProgressBar::Update(uint32_t done, uint32_t total)
     }
     done_ = done;
     total_ = total;
+    lastUpdate_ = now;
     if (terminal_) {
         if (drawn_ && now - lastDraw_ < kRedrawEvery && done < total) return;
         lastDraw_ = now;
@@ -74,10 +75,12 @@ void ProgressBar::Update(uint32_t done, uint32_t total)
 void ProgressBar::Finish()
 {
     std::lock_guard guard(lock_);
+    // The rate up to the last record, not up to the moment the task's end was seen.
+    const double seconds = started_ ? std::chrono::duration<double>(lastUpdate_ - start_).count() : 0.0;
     if (terminal_) {
-        std::fprintf(out_, "\r%s %s\x1b[K\n", label_.c_str(), BarLine(done_, total_, Elapsed(), 30).c_str());
+        std::fprintf(out_, "\r%s %s\x1b[K\n", label_.c_str(), BarLine(done_, total_, seconds, 30).c_str());
     } else {
-        std::fprintf(out_, "%s %s\n", label_.c_str(), PlainLine(done_, total_, Elapsed()).c_str());
+        std::fprintf(out_, "%s %s\n", label_.c_str(), PlainLine(done_, total_, seconds).c_str());
     }
     std::fflush(out_);
 }

@@ -32,6 +32,7 @@ private:
     std::string label_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point lastDraw_{};
+    std::chrono::steady_clock::time_point lastUpdate_{};
     std::mutex lock_;
     uint32_t done_ = 0;
     uint32_t total_ = 0;
