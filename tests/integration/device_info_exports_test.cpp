@@ -197,15 +197,16 @@ TEST(LibraryLoad, TheLibraryIniBesideTheLibraryAndTheTcpConfigBeforeIt)
         test::TempDir libraryDir, workDir;
         const auto library = libraryDir / "libscalink.so";
         std::filesystem::copy_file(SCALINK_SHARED_LIBRARY_FILE, library);
-        test::WriteFileBytes(libraryDir / "libscalink.ini", "[System]\nGetDeviceTimeOut=100\nGetDeviceTryCount=3\n");
+        test::WriteFileBytes(libraryDir / "libscalink.ini",
+                             "[System]\nGetDeviceTimeOut=100\nGetDeviceTryCount=3\n");
         if (c.tcpConfig) test::WriteFileBytes(workDir / "TcpConfig.ini", c.tcpConfig);
         test::ScopedCurrentDir cwd(workDir.path());
         scales[0].ClearReceived();
 
         void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle, nullptr) << dlerror();
-        const auto getDevicesInfo =
-            reinterpret_cast<SDK_BOOL(SDK_CALL*)(uint32_t, TSDKDeviceInfo*)>(dlsym(handle, "SDK_GetDevicesInfo"));
+        const auto getDevicesInfo = reinterpret_cast<SDK_BOOL(SDK_CALL*)(uint32_t, TSDKDeviceInfo*)>(
+            dlsym(handle, "SDK_GetDevicesInfo"));
         ASSERT_NE(getDevicesInfo, nullptr);
         TSDKDeviceInfo info;
         EXPECT_EQ(getDevicesInfo(scales.Addr(0), &info), 0) << c.name;

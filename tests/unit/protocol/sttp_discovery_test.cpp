@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 namespace scalink {
 namespace {
@@ -82,6 +83,47 @@ TEST_F(Discovery, ValidAnswerRules)
         EXPECT_EQ(Unpacked(found[0].PeerPort), 7001u);
         const TSDKSttpDeviceInfo expected = scales[0].DeviceInfo();
         EXPECT_EQ(std::memcmp(&found[0].SttpDeviceRawData, &expected, sizeof expected), 0) << c.name;
+    }
+}
+
+// Whatever arrives is judged without reading past it: random datagrams, and a valid answer cut,
+// lengthened or with bytes changed. Only packets that keep every rule pass.
+TEST(IdentityAnswer, ArbitraryBytesAreJudgedSafely)
+{
+    TMyBytes data(256, 0);
+    std::memcpy(data.data(), "Q=Q", 3);
+    const TMyBytes valid = TSttpProtocol::Package(kSttpSign, 7, kCmdIdentity, 0, 0, data);
+    ASSERT_TRUE(IsValidIdentityAnswer(valid));
+
+    std::mt19937 random(12345);
+    for (int round = 0; round < 4000; ++round) {
+        TMyBytes packet = valid;
+        switch (round % 4) {
+            case 0:  // random bytes of any length up to a bit more than an answer
+                packet.resize(random() % 300);
+                for (uint8_t& b : packet) b = static_cast<uint8_t>(random());
+                break;
+            case 1:  // the valid answer cut anywhere
+                packet.resize(random() % valid.size());
+                break;
+            case 2:  // one byte changed
+                packet[random() % packet.size()] ^= static_cast<uint8_t>(1 + random() % 255);
+                break;
+            default:  // header of the valid answer, data of another length
+                packet.resize(kSttpHeaderSize + random() % 40);
+                break;
+        }
+        const bool accepted = IsValidIdentityAnswer(packet);
+        if (accepted) {
+            ASSERT_TRUE(TSttpProtocol::CheckPackage(packet));
+            ASSERT_GE(packet.size(), kSttpHeaderSize + 256 + 2);
+            const TSDKDeviceRawData raw = MakeDeviceRawData(packet, u"127.0.0.1", 7001);
+            ASSERT_EQ(std::memcmp(&raw.SttpDeviceRawData, packet.data() + kSttpHeaderSize, 256), 0);
+        }
+        const bool shorterThanAnAnswer = round % 4 == 1 || round % 4 == 3;
+        ASSERT_FALSE(accepted && shorterThanAnAnswer) << packet.size();
+        const TMyBytes payload = TSttpProtocol::GetData(packet);
+        ASSERT_EQ(payload.size(), packet.size() > 16 ? packet.size() - 16 : 0u);
     }
 }
 
