@@ -47,6 +47,8 @@ void CallProgress(TSDKOnProgressEvent OnProgress, uint32_t Code, uint32_t Index,
 
 std::filesystem::path ToPath(const std::u16string& Name) { return std::filesystem::path(Name); }
 
+thread_local const TSDKCustomProtocol* tCallingTask = nullptr;
+
 }  // namespace
 
 void SplitFileNameCodePage(const std::u16string& Text, std::u16string& FileName,
@@ -252,6 +254,7 @@ void TSDKCustomProtocol::Run()
 {
     // Wait until Start() has stored the thread handle.
     { std::lock_guard gate(FStartLock); }
+    tCallingTask = this;
     try {
         Execute();
     } catch (...) {
@@ -260,8 +263,11 @@ void TSDKCustomProtocol::Run()
     // Join earlier tasks' threads before parking this one, so that a parked thread never joins.
     task_threads::Reap();
     task_threads::Park(std::move(FThread));
+    tCallingTask = nullptr;
     delete this;
 }
+
+const TSDKCustomProtocol* TSDKCustomProtocol::CallingTask() { return tCallingTask; }
 
 void TSDKCustomProtocol::RegisterDestroyEvent(std::shared_ptr<TMyEvent> Event)
 {

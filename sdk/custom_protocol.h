@@ -87,6 +87,8 @@ public:
     void DoError(uint32_t ErrorCode);
 
     void Terminate() { FTerminated.store(true, std::memory_order_relaxed); }
+    // The task whose thread is calling (a host callback runs there), or null on any other thread.
+    static const TSDKCustomProtocol* CallingTask();
     bool Terminated() const { return FTerminated.load(std::memory_order_relaxed); }
 
     // The code DoCommonProgress reports for an answer.

@@ -93,9 +93,12 @@ void StopTask(SDK_TASK Task)
                 continue;
             }
             (*it)->Terminate();
-            auto event = std::make_shared<TMyEvent>();
-            (*it)->RegisterDestroyEvent(event);
-            events.push_back(std::move(event));
+            // A task stopped from its own callback cannot end while the caller waits for it.
+            if (*it != TSDKCustomProtocol::CallingTask()) {
+                auto event = std::make_shared<TMyEvent>();
+                (*it)->RegisterDestroyEvent(event);
+                events.push_back(std::move(event));
+            }
             it = gTasks->erase(it);
         }
         DropTaskListIfEmpty();
@@ -111,7 +114,8 @@ void WaitForTask(SDK_TASK Task)
         if (!gTasks) return;
         auto it = std::find_if(gTasks->begin(), gTasks->end(),
                                [Task](TSDKCustomProtocol* t) { return HandleOf(t) == Task; });
-        if (it == gTasks->end()) return;
+        // Waiting from the task's own callback would never end.
+        if (it == gTasks->end() || *it == TSDKCustomProtocol::CallingTask()) return;
         event = std::make_shared<TMyEvent>();
         (*it)->RegisterDestroyEvent(event);
     }

@@ -20,9 +20,11 @@ void Remove(TSDKCustomProtocol* Task);
 size_t Count();
 
 // Asks the task with this handle (every task when Task is 0) to terminate, takes it off the list
-// and returns after each such task object has been destroyed. Unknown handles are ignored.
+// and returns after each such task object has been destroyed. Unknown handles are ignored, and
+// the calling thread's own task is not waited for.
 void StopTask(SDK_TASK Task);
-// Returns after the task with this handle has been destroyed; at once for an unknown handle.
+// Returns after the task with this handle has been destroyed; at once for an unknown handle and
+// for the calling thread's own task.
 void WaitForTask(SDK_TASK Task);
 
 }  // namespace running_tasks

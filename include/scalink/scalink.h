@@ -348,11 +348,12 @@ SDK_API SDK_TASK SDK_CALL SDK_ExecPortA(uint32_t Addr, int32_t ProcType, int32_t
 /* Asks the task (every task when Task is 0) to stop and blocks until it has ended. A stop takes
  * effect between two exchanges with the scale, so it may wait for one receive time-out. After the
  * request the task reports no further progress, only error codes. An unknown handle is ignored.
- * Any thread, but never from the callback of a task it stops. */
+ * Any thread. Called from a task's own callback it does not wait for that task, which ends once
+ * the callback has returned. */
 SDK_API void SDK_CALL SDK_StopTask(SDK_TASK Task);
 
-/* Blocks until the task has ended; returns at once for an unknown or ended handle. Any thread,
- * but never from the task's own callback. */
+/* Blocks until the task has ended; returns at once for an unknown or ended handle, and from the
+ * task's own callback (where the task cannot end). Any thread. */
 SDK_API void SDK_CALL SDK_WaitForTask(SDK_TASK Task);
 
 /* Always 0: task results reach the host only through the callback. Non-blocking. */

@@ -1,10 +1,12 @@
 // The task exports and the task engine, end to end against the emulated scale.
 #include "integration/engine_fixture.h"
 
+#include "sdk/task_list.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace scalink::test {
 namespace {
@@ -163,6 +165,57 @@ TEST_F(EngineTest, StopAndWaitIgnoreHandlesThatAreNotRunning)
     SDK_WaitForTask(task);  // ended: returns at once
     SDK_StopTask(task);
     EXPECT_EQ(SDK_GetLastTaskError(), 0);
+}
+
+// A host whose callback throws, or stops or awaits the task it reports for.
+struct TMisbehavingHost : TTaskProbe {
+    enum TMode { mThrow, mStopAll, mStopOwn, mWaitOwn } Mode = mThrow;
+    std::atomic<SDK_TASK> Task{SDK_NO_TASK};
+    std::atomic<bool> Acted{false};
+
+    static void SDK_CALL OnProgress(uint32_t Code, uint32_t Index, uint32_t Total, void* UserData)
+    {
+        TTaskProbe::OnProgress(Code, Index, Total, UserData);
+        auto* host = static_cast<TMisbehavingHost*>(static_cast<TTaskProbe*>(UserData));
+        if (host->Mode == mThrow) throw std::runtime_error("host failure");
+        if (host->Acted.exchange(true)) return;
+        // The first report may come before SDK_ExecTask has returned the handle.
+        while (host->Task == SDK_NO_TASK) std::this_thread::yield();
+        switch (host->Mode) {
+        case mStopAll: SDK_StopTask(0); break;
+        case mStopOwn: SDK_StopTask(host->Task); break;
+        default: SDK_WaitForTask(host->Task); break;
+        }
+    }
+};
+
+TEST_F(EngineTest, CallbacksThatThrowOrStopTheirOwnTaskNeitherHangNorEndItEarly)
+{
+    const std::vector<Triple> all = {{1, 0, 2}, {1, 1, 2}, {1, 2, 2}, {0, 2, 2}};
+    struct Case {
+        TMisbehavingHost::TMode mode;
+        std::vector<Triple> reports;
+        std::vector<uint16_t> sent;
+    };
+    const Case cases[] = {
+        {TMisbehavingHost::mThrow, all, {0, 1}},
+        {TMisbehavingHost::mWaitOwn, all, {0, 1}},
+        {TMisbehavingHost::mStopAll, {{1, 0, 2}}, {}},
+        {TMisbehavingHost::mStopOwn, {{1, 0, 2}}, {}},
+    };
+    for (const Case& c : cases) {
+        scales_[0].ClearReceived();
+        TMisbehavingHost host;
+        host.Mode = c.mode;
+        host.Total = 2;
+        host.Task = SDK_ExecTask(scales_.Addr(0), ptDown, kProbeDataType, u"", &TMisbehavingHost::OnProgress,
+                                 static_cast<TTaskProbe*>(&host));
+        ASSERT_NE(host.Task, SDK_NO_TASK);
+        // A stopped task has left the running list already: wait for its thread instead.
+        ASSERT_TRUE(task_threads::AwaitFor(10000)) << c.mode;
+        EXPECT_EQ(Triples(host.ReportsCopy()), c.reports) << c.mode;
+        EXPECT_EQ(ProbeParamsReceived(), c.sent) << c.mode;
+    }
 }
 
 }  // namespace
