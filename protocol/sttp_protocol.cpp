@@ -14,10 +14,6 @@
 
 namespace scalink {
 
-namespace {
-
-}  // namespace
-
 TSDKCustomProtocol* TSDKSttpProtocol::CreateTask(const TSDKDeviceRawData& Raw,
                                                  const TSDKTaskArgs& Args)
 {

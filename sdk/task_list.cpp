@@ -159,7 +159,7 @@ void Reap()
     JoinAll(parked);
 }
 
-bool AwaitFor(int TimeoutMs)
+bool AwaitFor(int TimeoutMs, int LeftRunning)
 {
     std::vector<std::thread> parked;
     bool nothingLeft;
@@ -168,11 +168,11 @@ bool AwaitFor(int TimeoutMs)
         TTaskThreads& threads = ThreadsLocked();
         ++threads.Waiters;
         nothingLeft = threads.AllParked.wait_for(lock, std::chrono::milliseconds(TimeoutMs),
-                                                 [&] { return threads.Live == 0; });
+                                                 [&] { return threads.Live <= LeftRunning; });
         --threads.Waiters;
         parked.swap(threads.Parked);
         // A thread that has parked touches none of this any more.
-        if (nothingLeft && threads.Waiters == 0) {
+        if (threads.Live == 0 && threads.Waiters == 0) {
             delete gThreads;
             gThreads = nullptr;
         }
@@ -185,10 +185,12 @@ bool AwaitFor(int TimeoutMs)
 
 void StopAllTasksAndThreads()
 {
-    // A task started by another thread while this runs is stopped in the next round.
+    // A task started by another thread while this runs is stopped in the next round. Called from a
+    // task's callback, that task's own thread cannot end before this returns.
+    const int own = TSDKCustomProtocol::CallingTask() ? 1 : 0;
     do {
         running_tasks::StopTask(0);
-    } while (!task_threads::AwaitFor(100));
+    } while (!task_threads::AwaitFor(100, own));
 }
 
 }  // namespace scalink

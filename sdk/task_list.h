@@ -43,13 +43,14 @@ void Park(std::thread Thread);
 void Abandon();
 // Joins the threads that have parked so far (they have finished or are about to).
 void Reap();
-// Waits up to TimeoutMs until every started task thread has parked, then joins the parked ones.
-// Returns whether no task thread was left.
-bool AwaitFor(int TimeoutMs);
+// Waits up to TimeoutMs until every started task thread but LeftRunning has parked, then joins
+// the parked ones. Returns whether no more than LeftRunning task threads were left.
+bool AwaitFor(int TimeoutMs, int LeftRunning = 0);
 
 }  // namespace task_threads
 
-// Library unload and SDK_Finalize: stop every running task and wait until no task thread is left.
+// Library unload and SDK_Finalize: stop every running task and wait until no task thread is left
+// (but the caller's own, when a task's callback calls it).
 void StopAllTasksAndThreads();
 
 }  // namespace scalink

@@ -167,9 +167,9 @@ TEST_F(EngineTest, StopAndWaitIgnoreHandlesThatAreNotRunning)
     EXPECT_EQ(SDK_GetLastTaskError(), 0);
 }
 
-// A host whose callback throws, or stops or awaits the task it reports for.
+// A host whose callback throws, or stops or awaits the task it reports for, or finalizes the library.
 struct TMisbehavingHost : TTaskProbe {
-    enum TMode { mThrow, mStopAll, mStopOwn, mWaitOwn } Mode = mThrow;
+    enum TMode { mThrow, mStopAll, mStopOwn, mWaitOwn, mFinalize } Mode = mThrow;
     std::atomic<SDK_TASK> Task{SDK_NO_TASK};
     std::atomic<bool> Acted{false};
 
@@ -184,12 +184,13 @@ struct TMisbehavingHost : TTaskProbe {
         switch (host->Mode) {
         case mStopAll: SDK_StopTask(0); break;
         case mStopOwn: SDK_StopTask(host->Task); break;
+        case mFinalize: SDK_Finalize(); break;
         default: SDK_WaitForTask(host->Task); break;
         }
     }
 };
 
-TEST_F(EngineTest, CallbacksThatThrowOrStopTheirOwnTaskNeitherHangNorEndItEarly)
+TEST_F(EngineTest, CallbacksThatThrowOrStopOrAwaitTheirOwnTaskDoNotHang)
 {
     const std::vector<Triple> all = {{1, 0, 2}, {1, 1, 2}, {1, 2, 2}, {0, 2, 2}};
     struct Case {
@@ -202,6 +203,7 @@ TEST_F(EngineTest, CallbacksThatThrowOrStopTheirOwnTaskNeitherHangNorEndItEarly)
         {TMisbehavingHost::mWaitOwn, all, {0, 1}},
         {TMisbehavingHost::mStopAll, {{1, 0, 2}}, {}},
         {TMisbehavingHost::mStopOwn, {{1, 0, 2}}, {}},
+        {TMisbehavingHost::mFinalize, {{1, 0, 2}}, {}},
     };
     for (const Case& c : cases) {
         scales_[0].ClearReceived();
@@ -215,6 +217,7 @@ TEST_F(EngineTest, CallbacksThatThrowOrStopTheirOwnTaskNeitherHangNorEndItEarly)
         ASSERT_TRUE(task_threads::AwaitFor(10000)) << c.mode;
         EXPECT_EQ(Triples(host.ReportsCopy()), c.reports) << c.mode;
         EXPECT_EQ(ProbeParamsReceived(), c.sent) << c.mode;
+        SDK_Initialize(0);
     }
 }
 
