@@ -1,8 +1,11 @@
 // The task exports and the task engine, end to end against the emulated scale.
 #include "integration/engine_fixture.h"
 
+#include "protocol/sttp_frame.h"
 #include "sdk/task_list.h"
+#include "support/ip_address.h"
 #include "support/temp_dir.h"
+#include "tools/scalesim/generic_handlers.h"
 
 #include <filesystem>
 #include <fstream>
@@ -38,6 +41,38 @@ TEST_F(EngineTest, NoDeviceGivesMinusOneAndOne264OnTheCallingThread)
     }
     // Without a callback there is nobody to tell.
     EXPECT_EQ(SDK_ExecTask(silent, ptDown, 0, u"", nullptr, nullptr), SDK_NO_TASK);
+}
+
+TEST_F(EngineTest, ExecPortAsksTheGivenPortAndTheTaskTalksToIt)
+{
+    sim::TSimScaleConfig config;
+    config.Address = AddrToText8(scales_.SilentAddr());
+    config.UdpPort = 7101;
+    config.TcpPort = 7102;
+    config.ListenBroadcast = false;
+    sim::TSimScale& scale = scales_.Simulator().AddScale(config);
+    scale.SetHandler(kProbeCmd, sim::AckHandler());
+
+    TTaskProbe probe;
+    probe.Total = 2;
+    // Only the low 16 bits of the port count.
+    const SDK_TASK task = SDK_ExecPort(scale.Addr(), ptDown, kProbeDataType, u"", &TTaskProbe::OnProgress,
+                                       &probe, 0x10000 + 7101);
+    ASSERT_NE(task, SDK_NO_TASK);
+    SDK_WaitForTask(task);
+    EXPECT_EQ(Triples(probe.ReportsCopy()),
+              (std::vector<Triple>{{1, 0, 2}, {1, 1, 2}, {1, 2, 2}, {0, 2, 2}}));
+    int probeFrames = 0;
+    for (const auto& frame : scale.Received()) {
+        probeFrames += TSttpProtocol::GetHeadInfo(frame.Frame).CMD == kProbeCmd;
+    }
+    EXPECT_EQ(probeFrames, 2);
+
+    TTaskProbe onDefaultPort;
+    EXPECT_EQ(SDK_ExecTask(scale.Addr(), ptDown, kProbeDataType, u"", &TTaskProbe::OnProgress,
+                           &onDefaultPort),
+              SDK_NO_TASK);
+    EXPECT_EQ(onDefaultPort.Codes(), (std::vector<uint32_t>{264}));
 }
 
 TEST_F(EngineTest, DataTypesWithoutItemReportOnly257)
