@@ -123,16 +123,21 @@ TEST_F(EngineTest, AnswersThatAreNotTheExpectedOneEndTheTask)
 // certainly arrives while the loop waits.
 class StopDuringReceive : public EngineTest {
 protected:
-    void HoldAnswer(bool errorAnswer)
+    enum class THeld { Ack, Error, Stale };
+
+    void HoldAnswer(THeld kind)
     {
-        scales_[0].SetHandler(kProbeCmd, [this, errorAnswer](sim::TSimScale& scale,
-                                                             const sim::TSimRequest& request) {
+        scales_[0].SetHandler(kProbeCmd, [this, kind](sim::TSimScale& scale,
+                                                      const sim::TSimRequest& request) {
             if (request.Head.Param == 1) {
                 std::unique_lock lock(holdLock_);
                 held_ = true;
                 holdChanged_.notify_all();
                 holdChanged_.wait(lock, [this] { return released_; });
-                if (errorAnswer) return std::vector<TMyBytes>{scale.Error(request, 2)};
+                if (kind == THeld::Error) return std::vector<TMyBytes>{scale.Error(request, 2)};
+                if (kind == THeld::Stale) {
+                    return std::vector<TMyBytes>{sim::SuccessForParam(scale, request, 0)};
+                }
             }
             return std::vector<TMyBytes>{scale.Success(request)};
         });
@@ -179,7 +184,7 @@ protected:
 
 TEST_F(StopDuringReceive, NoProgressIsReportedAfterTheStopRequest)
 {
-    HoldAnswer(false);
+    HoldAnswer(THeld::Ack);
     TTaskProbe probe;
     probe.Total = 5;
     const auto reports = StopWhileHeld(probe);
@@ -192,9 +197,20 @@ TEST_F(StopDuringReceive, NoProgressIsReportedAfterTheStopRequest)
     EXPECT_EQ(ProbeParamsReceived(), (std::vector<uint16_t>{0, 1}));
 }
 
+TEST_F(StopDuringReceive, ARetryVerdictAfterTheStopRequestEndsTheLoopWithoutAnotherWait)
+{
+    // Waiting again would end in silence, and the item would report that silence (280).
+    HoldAnswer(THeld::Stale);
+    TTaskProbe probe;
+    probe.Total = 5;
+    EXPECT_EQ(Triples(StopWhileHeld(probe)), (std::vector<Triple>{{1, 0, 5}, {1, 1, 5}}));
+    std::lock_guard lock(probe.Lock);
+    EXPECT_EQ(probe.Answers.size(), 2u);
+}
+
 TEST_F(StopDuringReceive, TheJudgementOfAnUnexpectedAnswerIsStillReported)
 {
-    HoldAnswer(true);
+    HoldAnswer(THeld::Error);
     TTaskProbe probe;
     probe.Total = 5;
     const auto reports = StopWhileHeld(probe);

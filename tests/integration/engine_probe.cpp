@@ -2,6 +2,7 @@
 
 #include "items/item_factory.h"
 #include "protocol/sttp_frame.h"
+#include "protocol/sttp_protocol.h"
 #include "sdk/custom_protocol.h"
 #include "support/stream.h"
 
@@ -26,6 +27,7 @@ public:
             std::lock_guard lock(FProbe->Lock);
             FProbe->ClockResult = synchronized;
         }
+        if (FProbe->DeleteTaskFile) SttpProtocol->SetDelFileStream(true);
         if (FProbe->CountRecords) {
             TMyBytes counts = GetUPDataCount();
             std::lock_guard lock(FProbe->Lock);

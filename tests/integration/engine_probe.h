@@ -38,6 +38,7 @@ struct TTaskProbe {
     std::vector<TSDKSttpRecvCheck> Verdicts;       // returned first, in order; then the real rule
     bool SyncClock = false;     // the constructor runs SynchronizeTime
     bool CountRecords = false;  // the constructor runs GetUPDataCount
+    bool DeleteTaskFile = false;  // the constructor asks for the task's file to be deleted at the end
 
     // ---- what happened ----
     std::atomic<bool> StopRequested{false};

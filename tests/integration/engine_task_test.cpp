@@ -139,6 +139,20 @@ TEST_F(EngineTest, ExportFolderIsCreatedAndAnImpossibleOneReports262)
     }
 }
 
+TEST_F(EngineTest, TheTaskFileIsDeletedAtTheEndWhenTheItemAsksForIt)
+{
+    for (int32_t procType : {ptUp, ptDown}) {
+        const auto file = dir_ / "task.txt";
+        WriteFileBytes(file, "ID\r\n");
+        TTaskProbe probe;
+        probe.Total = 0;
+        probe.DeleteTaskFile = true;
+        Run(probe, procType, kProbeDataType, U16(file));
+        EXPECT_EQ(probe.Codes(), (std::vector<uint32_t>{1, 0})) << procType;
+        EXPECT_FALSE(std::filesystem::exists(file)) << procType;
+    }
+}
+
 TEST_F(EngineTest, ImportFileIsLoadedWithTheCodePageOfItsMark)
 {
     WriteFileBytes(dir_ / "utf16.txt", std::string("\xFF\xFE" "I\0D\0", 6));
