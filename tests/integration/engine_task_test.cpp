@@ -23,14 +23,18 @@ TEST_F(EngineTest, NoDeviceGivesMinusOneAndOne264OnTheCallingThread)
         const char* name;
         SDK_TASK (*start)(uint32_t, TTaskProbe&);
     };
+    constexpr TSDKOnProgressEvent kOn = &TTaskProbe::OnProgress;
     const Form forms[] = {
-        {"ExecTask",
-         [](uint32_t a, TTaskProbe& p) { return SDK_ExecTask(a, ptDown, 0, u"x.txt", &TTaskProbe::OnProgress, &p); }},
-        {"ExecTaskA",
-         [](uint32_t a, TTaskProbe& p) { return SDK_ExecTaskA(a, ptUp, 0, "x.txt", &TTaskProbe::OnProgress, &p); }},
-        {"ExecPortW", [](uint32_t a, TTaskProbe& p) {
-             return SDK_ExecPortW(a, ptDown, 18, nullptr, &TTaskProbe::OnProgress, &p, 7001);
-         }}};
+        {"ExecTask", [](uint32_t a, TTaskProbe& p) { return SDK_ExecTask(a, ptDown, 0, u"x.txt", kOn, &p); }},
+        {"ExecTaskW", [](uint32_t a, TTaskProbe& p) { return SDK_ExecTaskW(a, ptDel, 3, nullptr, kOn, &p); }},
+        {"ExecTaskA", [](uint32_t a, TTaskProbe& p) { return SDK_ExecTaskA(a, ptUp, 0, "x.txt", kOn, &p); }},
+        {"ExecPort",
+         [](uint32_t a, TTaskProbe& p) { return SDK_ExecPort(a, ptDown, 0, u"", kOn, &p, 7001); }},
+        {"ExecPortW",
+         [](uint32_t a, TTaskProbe& p) { return SDK_ExecPortW(a, ptDown, 18, nullptr, kOn, &p, 7001); }},
+        {"ExecPortA",
+         [](uint32_t a, TTaskProbe& p) { return SDK_ExecPortA(a, ptUp, 1, nullptr, kOn, &p, 7001); }},
+    };
     for (const Form& form : forms) {
         TTaskProbe probe;
         EXPECT_EQ(form.start(silent, probe), SDK_NO_TASK) << form.name;
