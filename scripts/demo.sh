@@ -85,5 +85,7 @@ kill "$sim_pid"
 wait "$sim_pid" 2>/dev/null || true
 sim_pid=
 echo
-echo "== what the emulator received"
-grep -v "answer:" "$work/scalesim.log"
+echo "== what the emulator received (packets per scale, transport and command)"
+grep -E '\] [a-z]+ from [0-9]' "$work/scalesim.log" |
+  sed -E 's/.*\[([0-9.]+)\] ([a-z]+) from .*CMD (0x[0-9A-F]+).*/\1 \2 \3/' | sort | uniq -c
+echo "(scalesim logs every packet in full; run it by hand to see them)"
