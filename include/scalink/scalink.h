@@ -284,7 +284,8 @@ typedef void(SDK_CALL *TSDKOnProgressEvent)(uint32_t nErrorCode, uint32_t Index,
 /* Non-blocking. Builds the library's lists; a second call changes nothing. Always returns 1. */
 SDK_API SDK_BOOL SDK_CALL SDK_Initialize(int32_t Reserved);
 
-/* Blocks until every running task has been stopped and has ended. Do not call from a callback. */
+/* Blocks until every running task has been stopped and has ended. Called from a task's callback it
+ * stops every task and waits for all of them except the calling one. */
 SDK_API void SDK_CALL SDK_Finalize(void);
 
 /* ---------------------------------------------------------------------------------------------
