@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -50,6 +51,17 @@ const char* VerbOf(TSDKProcType procType)
     }
 }
 
+// The library reads a missing import file as an empty one and reports success after sending nothing;
+// on the command line that is nearly always a mistyped name, so it is refused before the task starts.
+// Data types 13 and 30 take no import file.
+bool ImportFileMissing(const TransferOptions& options, int32_t dataType)
+{
+    if (options.ProcType != ptDown || dataType == 13 || dataType == 30) return false;
+    const std::string path = options.FileName.substr(0, options.FileName.find('?'));
+    std::error_code error;
+    return !std::filesystem::is_regular_file(path, error);
+}
+
 }  // namespace
 
 std::string CodeMessage(uint32_t code) { return "error " + std::to_string(code) + ": " + SDK_CodeText(code); }
@@ -79,6 +91,10 @@ int RunTransfer(const TransferOptions& options)
     const auto dataType = ParseDataType(options.DataTypeText);
     if (!dataType) {
         std::cerr << "scalink: unknown data type: " << options.DataTypeText << "\n";
+        return kExitUsage;
+    }
+    if (ImportFileMissing(options, *dataType)) {
+        std::cerr << "scalink: no such import file: " << options.FileName << "\n";
         return kExitUsage;
     }
 

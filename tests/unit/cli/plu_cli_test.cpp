@@ -94,7 +94,8 @@ TEST_F(PLUCli, FailuresShowTheCodeAndItsText)
     EXPECT_NE(silent.Err.find("error 264"), std::string::npos) << silent.Err;
 
     for (const std::string& args : {std::string("push 1.2.3 plu x.txt"), "push " + scales_.Address(0) + " pineapple x.txt",
-                                    "delete " + scales_.Address(0), std::string("cache plu onlyone")}) {
+                                    "delete " + scales_.Address(0), std::string("cache plu onlyone"),
+                                    "push " + scales_.Address(0) + " plu missing.txt?936"}) {
         const test::CliRun usage = Run(args);
         EXPECT_EQ(usage.Status, 2) << args;
         EXPECT_FALSE(usage.Err.empty()) << args;
