@@ -53,6 +53,7 @@ const char* VerbOf(TSDKProcType procType)
 
 // The library reads a missing import file as an empty one and reports success after sending nothing;
 // on the command line that is nearly always a mistyped name, so it is refused before the task starts.
+// Pipes are refused too: the library loads files by their size, so a pipe would read as empty.
 // Data types 13 and 30 take no import file.
 bool ImportFileMissing(const TransferOptions& options, int32_t dataType)
 {
@@ -94,7 +95,7 @@ int RunTransfer(const TransferOptions& options)
         return kExitUsage;
     }
     if (ImportFileMissing(options, *dataType)) {
-        std::cerr << "scalink: no such import file: " << options.FileName << "\n";
+        std::cerr << "scalink: no such import file (or not a regular file): " << options.FileName << "\n";
         return kExitUsage;
     }
 
