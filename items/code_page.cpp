@@ -93,15 +93,28 @@ void Utf8EncodeAppend(std::u16string_view text, TMyBytes& out)
     out.resize(base + (U_SUCCESS(status) ? static_cast<size_t>(written) : 0));
 }
 
-std::u16string Utf8Decode(const uint8_t* data, size_t len)
+// Most text is plain ASCII: it is widened directly, and only text with other bytes goes to ICU.
+// UTF-8 never has more UTF-16 units than bytes, so Out's len units always have room.
+void Utf8DecodeInto(const uint8_t* data, size_t len, std::u16string& out)
 {
-    std::u16string text(len, u'\0');
+    out.resize(len);
+    uint8_t high = 0;
+    for (size_t i = 0; i < len; ++i) {
+        high |= data[i];
+        out[i] = data[i];
+    }
+    if ((high & 0x80) == 0) return;
     int32_t written = 0;
     UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(text.data(), static_cast<int32_t>(len), &written,
-                         reinterpret_cast<const char*>(data), static_cast<int32_t>(len), 0xFFFD, nullptr,
-                         &status);
-    text.resize(U_SUCCESS(status) ? static_cast<size_t>(written) : 0);
+    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(len), &written, reinterpret_cast<const char*>(data),
+                         static_cast<int32_t>(len), 0xFFFD, nullptr, &status);
+    out.resize(U_SUCCESS(status) ? static_cast<size_t>(written) : 0);
+}
+
+std::u16string Utf8Decode(const uint8_t* data, size_t len)
+{
+    std::u16string text;
+    Utf8DecodeInto(data, len, text);
     return text;
 }
 
@@ -272,6 +285,8 @@ std::u16string DecodeText(const uint8_t* Data, size_t Len, int32_t CodePage)
     }
     return {};
 }
+
+void DecodeUtf8Into(const uint8_t* Data, size_t Len, std::u16string& Out) { Utf8DecodeInto(Data, Len, Out); }
 
 int32_t SystemCodePage()
 {

@@ -33,6 +33,10 @@ inline std::u16string DecodeText(const TMyBytes& Data, int32_t CodePage)
     return DecodeText(Data.data(), Data.size(), CodePage);
 }
 
+// DecodeText for UTF-8 into Out, reusing its buffer (no allocation once Out has grown to its working
+// size): for splitting rows into many values.
+void DecodeUtf8Into(const uint8_t* Data, size_t Len, std::u16string& Out);
+
 // Appends the encoding of Text to Out (no allocation once Out has grown to its working size).
 void EncodeTextAppend(std::u16string_view Text, int32_t CodePage, TMyBytes& Out);
 

@@ -7,6 +7,7 @@
 #include "support/stream.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace scalink {
@@ -22,6 +23,8 @@ public:
     static TSDKLinesInfo GetFileLinesInfo(TStream* FileStream, int32_t CodePage);
     static std::u16string ReadLineFromFileStream(TStream* FileStream, const TSDKLineInfo& LineInfo,
                                                  int32_t CodePage);
+    // The undecoded bytes of a line of a stream in memory, cut to the stream; empty outside it.
+    static std::span<const uint8_t> LineBytes(const TMemoryStream& Stream, const TSDKLineInfo& LineInfo);
     // Value + CR LF, encoded, written at the stream's position.
     static void WriteLineToFileStream(TStream* FileStream, const std::u16string& Value, int32_t CodePage);
 

@@ -107,15 +107,25 @@ TSDKLinesInfo TSDKUtils::GetFileLinesInfo(TStream* FileStream, int32_t CodePage)
     return lines;
 }
 
+std::span<const uint8_t> TSDKUtils::LineBytes(const TMemoryStream& Stream, const TSDKLineInfo& LineInfo)
+{
+    const int64_t size = Stream.Size();
+    if (LineInfo.Offset < 0 || LineInfo.Count <= 0 || LineInfo.Offset >= size) return {};
+    return {Stream.Memory() + LineInfo.Offset,
+            static_cast<size_t>(std::min<int64_t>(LineInfo.Count, size - LineInfo.Offset))};
+}
+
 std::u16string TSDKUtils::ReadLineFromFileStream(TStream* FileStream, const TSDKLineInfo& LineInfo,
                                                  int32_t CodePage)
 {
+    if (auto* memory = dynamic_cast<TMemoryStream*>(FileStream)) {
+        const std::span<const uint8_t> bytes = LineBytes(*memory, LineInfo);
+        return DecodeText(bytes.data(), bytes.size(), CodePage);
+    }
     if (FileStream == nullptr || LineInfo.Offset < 0 || LineInfo.Count <= 0) return {};
     const int64_t size = FileStream->Size();
     if (LineInfo.Offset >= size) return {};
     const auto count = static_cast<size_t>(std::min<int64_t>(LineInfo.Count, size - LineInfo.Offset));
-    if (auto* memory = dynamic_cast<TMemoryStream*>(FileStream))
-        return DecodeText(memory->Memory() + LineInfo.Offset, count, CodePage);
     TMyBytes buffer(count);
     FileStream->SetPosition(LineInfo.Offset);
     buffer.resize(static_cast<size_t>(FileStream->Read(buffer.data(), static_cast<int64_t>(count))));

@@ -24,18 +24,6 @@ int32_t PriceMultiple(uint8_t unitPriceDot)
     return multiple;
 }
 
-// Most values are plain ASCII: widen those in place and leave the rest to the UTF-8 decoder.
-void AssignUtf8(std::u16string& value, const uint8_t* bytes, size_t length)
-{
-    value.resize(length);
-    uint8_t high = 0;
-    for (size_t i = 0; i < length; ++i) {
-        high |= bytes[i];
-        value[i] = bytes[i];
-    }
-    if (high & 0x80) value = DecodeText(bytes, length, kCodePageUTF8);
-}
-
 bool IsSkippedOnExport(const std::u16string& name)
 {
     return name == u"%Nil%" || name == u"Reserve" || name == u"NameExpand";
@@ -122,7 +110,7 @@ size_t TSDKSttpPLUItem::ReadRowValues(TStream* Stream, int32_t FileCodePage, int
     const size_t line = static_cast<size_t>(Index) + 1;
     if (Index < 0 || line >= FImportLinesInfo.size()) return 0;
     if (auto* memory = dynamic_cast<TMemoryStream*>(Stream); memory && FileCodePage == kCodePageUTF8) {
-        return SplitUtf8Row(*memory, FImportLinesInfo[line]);
+        return SplitUtf8Row(TSDKUtils::LineBytes(*memory, FImportLinesInfo[line]));
     }
     const std::u16string text = TSDKUtils::ReadLineFromFileStream(Stream, FImportLinesInfo[line], FileCodePage);
     // Split at tabs like TSDKUtils::SplitString (no text: no values; n tabs: n + 1 values), but into
@@ -139,13 +127,11 @@ size_t TSDKSttpPLUItem::ReadRowValues(TStream* Stream, int32_t FileCodePage, int
     return count;
 }
 
-size_t TSDKSttpPLUItem::SplitUtf8Row(const TMemoryStream& Stream, const TSDKLineInfo& Line)
+size_t TSDKSttpPLUItem::SplitUtf8Row(std::span<const uint8_t> Line)
 {
-    // The same line bytes as TSDKUtils::ReadLineFromFileStream reads.
-    const int64_t size = Stream.Size();
-    if (Line.Offset < 0 || Line.Count <= 0 || Line.Offset >= size) return 0;
-    const uint8_t* bytes = Stream.Memory() + Line.Offset;
-    const auto length = static_cast<size_t>(std::min<int64_t>(Line.Count, size - Line.Offset));
+    if (Line.empty()) return 0;
+    const uint8_t* bytes = Line.data();
+    const size_t length = Line.size();
     // A tab byte is always a whole character in UTF-8, so splitting before decoding gives the values
     // that decoding the line and splitting it would give.
     size_t count = 0;
@@ -153,7 +139,7 @@ size_t TSDKSttpPLUItem::SplitUtf8Row(const TMemoryStream& Stream, const TSDKLine
         const auto* tab = static_cast<const uint8_t*>(std::memchr(bytes + start, '\t', length - start));
         const size_t end = tab ? static_cast<size_t>(tab - bytes) : length;
         if (count == FRowValues.size()) FRowValues.emplace_back();
-        AssignUtf8(FRowValues[count++], bytes + start, end - start);
+        DecodeUtf8Into(bytes + start, end - start, FRowValues[count++]);
         if (!tab) break;
         start = end + 1;
     }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace scalink {
@@ -54,7 +55,7 @@ private:
     // Reads data row Index (line Index + 1) split at tabs into FRowValues; the number of values.
     size_t ReadRowValues(TStream* Stream, int32_t FileCodePage, int32_t Index);
     // The same for a UTF-8 file in memory, split at tab bytes before the values are decoded.
-    size_t SplitUtf8Row(const TMemoryStream& Stream, const TSDKLineInfo& Line);
+    size_t SplitUtf8Row(std::span<const uint8_t> Line);
     // Encodes data row Index of Stream into a 0xD520 packet (srContinue), or reports why not:
     // srExit for a row whose value count differs from the header's, srNext for a rejected row.
     TSDKSttpSendResult EncodeRow(int32_t Index, TMyBytes& Data, TStream* Stream, int32_t FileCodePage,

@@ -1,5 +1,7 @@
 #include "device_output.h"
 
+#include "support/ip_address.h"
+
 #include <arpa/inet.h>
 
 #include <cstdio>
@@ -75,7 +77,7 @@ std::vector<Field> Fields(const TSDKDeviceInfo& d)
     char km[32];
     std::snprintf(km, sizeof km, "%.3f", d.PrinterKm);
     return {
-        Text("address", "Address", AddressText(d.Addr)),
+        Text("address", "Address", AddrToText8(d.Addr)),
         Number("port", "Port", d.Port),
         Text("device_no", "Device no.", FieldText(d.DeviceNo, sizeof d.DeviceNo)),
         {"version", "Version", std::to_string(d.Version), std::string(version) + " (" + std::to_string(d.Version) + ")"},
@@ -102,12 +104,6 @@ std::optional<uint32_t> ParseAddress(const std::string& text)
     in_addr addr{};
     if (inet_pton(AF_INET, text.c_str(), &addr) != 1) return std::nullopt;
     return ntohl(addr.s_addr);
-}
-
-std::string AddressText(uint32_t addr)
-{
-    return std::to_string(addr >> 24) + "." + std::to_string((addr >> 16) & 0xFF) + "." +
-           std::to_string((addr >> 8) & 0xFF) + "." + std::to_string(addr & 0xFF);
 }
 
 void PrintDeviceTable(std::ostream& out, const std::vector<TSDKDeviceInfo>& devices)
