@@ -10,9 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <tuple>
 
 namespace scalink::test {
+
+// A progress report as (code, index, total), for comparing report sequences.
+using Triple = std::tuple<uint32_t, uint32_t, uint32_t>;
 
 class EngineTest : public ::testing::Test {
 protected:

@@ -9,8 +9,6 @@
 namespace scalink::test {
 namespace {
 
-using Triple = std::tuple<uint32_t, uint32_t, uint32_t>;
-
 TEST_F(EngineTest, SynchronizeTimeSetsTheScalesClock)
 {
     TTaskProbe probe;

@@ -14,8 +14,6 @@
 namespace scalink::test {
 namespace {
 
-using Triple = std::tuple<uint32_t, uint32_t, uint32_t>;
-
 TEST_F(EngineTest, NoDeviceGivesMinusOneAndOne264OnTheCallingThread)
 {
     const uint32_t silent = scales_.SilentAddr();

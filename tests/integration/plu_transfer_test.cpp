@@ -19,8 +19,7 @@ namespace {
 using sim::TSimFault;
 using test::Hex;
 using test::TabFile;
-using Triple = std::tuple<uint32_t, uint32_t, uint32_t>;
-
+using test::Triple;
 constexpr uint16_t kCmdPLUDown = 0xD520;
 constexpr uint16_t kCmdPLUUp = 0x6520;
 
