@@ -4,7 +4,7 @@
 #include "items/sdk_utils.h"
 #include "protocol/socket_client.h"
 #include "protocol/sttp_frame.h"
-#include "protocol/sttp_protocol.h"
+#include "items/task_context.h"
 #include "protocol/timeout_params.h"
 #include "support/my_lock.h"
 #include "support/stream.h"
@@ -45,7 +45,7 @@ void TSDKSttpCustomItem::InitCommon()
     FDataIndex = 0;
 }
 
-TSDKSttpCustomItem::TSDKSttpCustomItem(TSDKSttpProtocol* SttpProtocol) : FSttpProtocol(SttpProtocol)
+TSDKSttpCustomItem::TSDKSttpCustomItem(TSDKTaskContext* SttpProtocol) : FSttpProtocol(SttpProtocol)
 {
     InitCommon();
     if (!FSttpProtocol) return;

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "items/sys_data.h"
-#include "sdk/exec_params.h"
+#include "items/exec_params.h"
 #include "support/my_types.h"
 
 #include <algorithm>
@@ -23,7 +23,7 @@
 
 namespace scalink {
 
-class TSDKSttpProtocol;
+class TSDKTaskContext;
 class TStream;
 class TMemoryStream;
 class TSDKSttpCustomItem;
@@ -47,7 +47,7 @@ enum class TSDKAnswerJudgement : uint8_t {
 class TSDKSttpCustomItem {
 public:
     // Task mode: binds the pair of operations of the task's action.
-    explicit TSDKSttpCustomItem(TSDKSttpProtocol* SttpProtocol);
+    explicit TSDKSttpCustomItem(TSDKTaskContext* SttpProtocol);
     // Stream mode, without a task: binds the Stream_ pair. The base does not read the file or the
     // stream; items that have a stream mode load their input themselves.
     explicit TSDKSttpCustomItem(const std::u16string& AFileName);
@@ -175,7 +175,7 @@ public:
     // ---- fields ----
     TSDKSttpItemGetSendData FGetSendData = nullptr;
     TSDKSttpItemSetRecvData FSetRecvData = nullptr;
-    TSDKSttpProtocol* FSttpProtocol = nullptr;  // null in stream mode
+    TSDKTaskContext* FSttpProtocol = nullptr;  // null in stream mode
     int32_t FTotal = 0;
     // Package bookkeeping of the image and file items.
     int32_t pakageTotal = 0;

@@ -16,7 +16,7 @@ class TMemoryStream;
 // What the system calls a class reference of an item: its constructors. The stream-mode ones are
 // null for items that have no stream mode.
 struct TSDKSttpCustomItemClass {
-    std::unique_ptr<TSDKSttpCustomItem> (*Create)(TSDKSttpProtocol* SttpProtocol) = nullptr;
+    std::unique_ptr<TSDKSttpCustomItem> (*Create)(TSDKTaskContext* SttpProtocol) = nullptr;
     std::unique_ptr<TSDKSttpCustomItem> (*CreateFromFile)(const std::u16string& AFileName) = nullptr;
     std::unique_ptr<TSDKSttpCustomItem> (*CreateFromStream)(TMemoryStream* AFileStream) = nullptr;
 };
@@ -26,7 +26,7 @@ constexpr TSDKSttpCustomItemClass ItemClassOf()
 {
     static_assert(std::is_base_of_v<TSDKSttpCustomItem, TItem>);
     TSDKSttpCustomItemClass cls;
-    cls.Create = [](TSDKSttpProtocol* p) -> std::unique_ptr<TSDKSttpCustomItem> {
+    cls.Create = [](TSDKTaskContext* p) -> std::unique_ptr<TSDKSttpCustomItem> {
         return std::make_unique<TItem>(p);
     };
     if constexpr (std::is_constructible_v<TItem, const std::u16string&>) {

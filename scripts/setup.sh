@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libinih-dev zlib1g-dev libssl-dev libsqlite3-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei
-  qt6-base-dev libcli11-dev valgrind
+  qt6-base-dev libcli11-dev valgrind ccache
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "items/sys_data.h"
 #include "protocol/icmp_echo.h"
 #include "protocol/sttp_discovery.h"
+#include "sdk/device_lookup.h"
 #include "protocol/sttp_frame.h"
 #include "sdk/task_list.h"
 #include "support/my_event.h"

@@ -2,7 +2,7 @@
 // frees itself when its thread body has ended.
 #pragma once
 
-#include "sdk/exec_params.h"
+#include "items/task_context.h"
 #include "sdk/library_state.h"
 #include "support/my_lock.h"
 #include "support/my_types.h"
@@ -34,7 +34,7 @@ struct TSDKTaskArgs {
     std::u16string InFileName;
 };
 
-class TSDKCustomProtocol {
+class TSDKCustomProtocol : public TSDKTaskContext {
 public:
     virtual ~TSDKCustomProtocol();
     TSDKCustomProtocol(const TSDKCustomProtocol&) = delete;
@@ -69,27 +69,27 @@ public:
 
     // ---- object operations ----
 
-    const TSKDExecParams& ExecParams() const { return FExecParams; }
-    TMyLock& Lock() { return FLock; }
+    const TSKDExecParams& ExecParams() const override { return FExecParams; }
+    TMyLock& Lock() override { return FLock; }
     bool DelFileStream() const { return FDelFileStream; }
-    void SetDelFileStream(bool Value) { FDelFileStream = Value; }
+    void SetDelFileStream(bool Value) override { FDelFileStream = Value; }
 
     // Event is signalled when this object is destroyed.
     void RegisterDestroyEvent(std::shared_ptr<TMyEvent> Event);
 
     // Reports a code, unless the task has been asked to terminate. Exceptions of the callback are
     // swallowed.
-    void DoProgress(uint32_t ErrorCode, uint32_t Index, uint32_t Total);
+    void DoProgress(uint32_t ErrorCode, uint32_t Index, uint32_t Total) override;
     // Judges an answer that is not the expected one and reports exactly one code for it, also
     // while the task is terminating.
-    void DoCommonProgress(const TMyBytes& Data, uint32_t Index, uint32_t Total);
+    void DoCommonProgress(const TMyBytes& Data, uint32_t Index, uint32_t Total) override;
     // Reports (ErrorCode, 0, 0), also while terminating, then asks the task to terminate.
     void DoError(uint32_t ErrorCode);
 
     void Terminate() { FTerminated.store(true, std::memory_order_relaxed); }
     // The task whose thread is calling (a host callback runs there), or null on any other thread.
     static const TSDKCustomProtocol* CallingTask();
-    bool Terminated() const { return FTerminated.load(std::memory_order_relaxed); }
+    bool Terminated() const override { return FTerminated.load(std::memory_order_relaxed); }
 
     // The code DoCommonProgress reports for an answer.
     static uint32_t CommonProgressCode(const TMyBytes& Data);

@@ -1,5 +1,6 @@
 // Exports that find scales and read their identity.
 #include "protocol/sttp_discovery.h"
+#include "sdk/device_lookup.h"
 #include "support/ip_address.h"
 
 #include <scalink/scalink.h>

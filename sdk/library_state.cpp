@@ -1,7 +1,7 @@
 #include "sdk/library_state.h"
 
 #include "protocol/sttp_discovery.h"
-#include "protocol/sttp_protocol.h"
+#include "sdk/sttp_protocol.h"
 
 #include <atomic>
 #include <mutex>

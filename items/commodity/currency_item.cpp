@@ -15,7 +15,7 @@ constexpr SlotPacking kCurrencyPacking = {u"ID", 1, 8, kCurrencyBlockSize, kCurr
 
 }  // namespace
 
-TSDKSttpCurrencyItem::TSDKSttpCurrencyItem(TSDKSttpProtocol* SttpProtocol) : TSDKSttpCustomItem(SttpProtocol)
+TSDKSttpCurrencyItem::TSDKSttpCurrencyItem(TSDKTaskContext* SttpProtocol) : TSDKSttpCustomItem(SttpProtocol)
 {
     TSDKSttpCurrencyItem::InitFields();
     switch (ExecParams().ProcType) {

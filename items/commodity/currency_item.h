@@ -8,7 +8,7 @@ namespace scalink {
 
 class TSDKSttpCurrencyItem : public TSDKSttpCustomItem {
 public:
-    explicit TSDKSttpCurrencyItem(TSDKSttpProtocol* SttpProtocol);
+    explicit TSDKSttpCurrencyItem(TSDKTaskContext* SttpProtocol);
 
     void InitFields() override;
     TSDKSttpSendResult Down_GetSendData(int32_t Index, TMyBytes& Data) override;

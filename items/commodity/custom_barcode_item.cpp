@@ -20,7 +20,7 @@ const SlotTableLayout kCustomBarcodeLayout = {
 
 }  // namespace
 
-TSDKSttpCustomBarcodeItem::TSDKSttpCustomBarcodeItem(TSDKSttpProtocol* SttpProtocol)
+TSDKSttpCustomBarcodeItem::TSDKSttpCustomBarcodeItem(TSDKTaskContext* SttpProtocol)
     : SlotTableItem(SttpProtocol, kCustomBarcodeLayout)
 {
 }

@@ -7,7 +7,7 @@ namespace scalink {
 
 class TSDKSttpCustomBarcodeItem : public SlotTableItem {
 public:
-    explicit TSDKSttpCustomBarcodeItem(TSDKSttpProtocol* SttpProtocol);
+    explicit TSDKSttpCustomBarcodeItem(TSDKTaskContext* SttpProtocol);
 };
 
 }  // namespace scalink

@@ -17,7 +17,7 @@ void AppendLE32(TMyBytes& Data, uint32_t Value)
 
 }  // namespace
 
-TSDKSttpDelHotkey::TSDKSttpDelHotkey(TSDKSttpProtocol* SttpProtocol) : TSDKSttpCustomItem(SttpProtocol)
+TSDKSttpDelHotkey::TSDKSttpDelHotkey(TSDKTaskContext* SttpProtocol) : TSDKSttpCustomItem(SttpProtocol)
 {
     const TSKDExecParams& params = ExecParams();
     if (params.ProcType != ptDown) {

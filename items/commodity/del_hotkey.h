@@ -12,7 +12,7 @@ inline constexpr int32_t kHotkeyFileChunkSize = 1024;
 
 class TSDKSttpDelHotkey : public TSDKSttpCustomItem {
 public:
-    explicit TSDKSttpDelHotkey(TSDKSttpProtocol* SttpProtocol);
+    explicit TSDKSttpDelHotkey(TSDKTaskContext* SttpProtocol);
 
     TSDKSttpSendResult Down_GetSendData(int32_t Index, TMyBytes& Data) override;
     TSDKSttpRecvCheck Down_SetRecvData(int32_t Index, const TMyBytes& Data) override;

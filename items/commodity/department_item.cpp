@@ -17,7 +17,7 @@ const SlotTableLayout kDepartmentLayout = {
 
 }  // namespace
 
-TSDKSttpDepartmentItem::TSDKSttpDepartmentItem(TSDKSttpProtocol* SttpProtocol)
+TSDKSttpDepartmentItem::TSDKSttpDepartmentItem(TSDKTaskContext* SttpProtocol)
     : SlotTableItem(SttpProtocol, kDepartmentLayout)
 {
 }

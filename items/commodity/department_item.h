@@ -7,7 +7,7 @@ namespace scalink {
 
 class TSDKSttpDepartmentItem : public SlotTableItem {
 public:
-    explicit TSDKSttpDepartmentItem(TSDKSttpProtocol* SttpProtocol);
+    explicit TSDKSttpDepartmentItem(TSDKTaskContext* SttpProtocol);
 };
 
 }  // namespace scalink

@@ -17,7 +17,7 @@ constexpr int64_t kMaxPLUNumber6 = 999999;
 
 }  // namespace
 
-TSDKSttpHotkeytItem::TSDKSttpHotkeytItem(TSDKSttpProtocol* SttpProtocol) : TSDKSttpCustomItem(SttpProtocol)
+TSDKSttpHotkeytItem::TSDKSttpHotkeytItem(TSDKTaskContext* SttpProtocol) : TSDKSttpCustomItem(SttpProtocol)
 {
     TSDKSttpHotkeytItem::InitFields();
     AParams = ExecParams();
@@ -68,7 +68,7 @@ void TSDKSttpHotkeytItem::InitFields()
     }
 }
 
-void TSDKSttpHotkeytItem::GenerateDownDatas(TSDKSttpProtocol* /*SttpProtocol*/)
+void TSDKSttpHotkeytItem::GenerateDownDatas(TSDKTaskContext* /*SttpProtocol*/)
 {
     const TMyStringsDynArray rows = TSDKUtils::GetImportStringsDynArray(AParams.FileStream, AParams.FileCodePage);
     const TMyBytesDynArray payloads =

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "items/custom_item.h"
-#include "sdk/exec_params.h"
+#include "items/exec_params.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ inline constexpr uint16_t kCmdHotkeyUp = 0x6521;
 
 class TSDKSttpHotkeytItem : public TSDKSttpCustomItem {
 public:
-    explicit TSDKSttpHotkeytItem(TSDKSttpProtocol* SttpProtocol);
+    explicit TSDKSttpHotkeytItem(TSDKTaskContext* SttpProtocol);
     // Stream mode over a UTF-16 little-endian import file; raises EStreamError when it cannot be read.
     explicit TSDKSttpHotkeytItem(const std::u16string& AFileName);
     ~TSDKSttpHotkeytItem() override;
@@ -31,7 +31,7 @@ public:
     TSDKSttpRecvCheck Stream_SetRecvData(int32_t Index, const TMyBytes& Data) override;
 
     // Builds every download packet from the import file of AParams (device number 0).
-    void GenerateDownDatas(TSDKSttpProtocol* SttpProtocol);
+    void GenerateDownDatas(TSDKTaskContext* SttpProtocol);
 
     // The button codec. The field is the whole key record (4 bytes: 6-digit layout, marker byte 3;
     // 8 bytes: 8-digit layout, marker byte 7), so the layout follows from nSize.

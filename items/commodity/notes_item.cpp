@@ -37,7 +37,7 @@ constexpr int32_t kNoteHeadSize = 3;  // line count, byte length
 
 }  // namespace
 
-TSDKSttpNotesItem::TSDKSttpNotesItem(TSDKSttpProtocol* SttpProtocol) : TSDKSttpCustomItem(SttpProtocol)
+TSDKSttpNotesItem::TSDKSttpNotesItem(TSDKTaskContext* SttpProtocol) : TSDKSttpCustomItem(SttpProtocol)
 {
     TSDKSttpNotesItem::InitFields();
     const TSKDExecParams& params = ExecParams();

@@ -8,7 +8,7 @@ namespace scalink {
 
 class TSDKSttpNotesItem : public TSDKSttpCustomItem {
 public:
-    explicit TSDKSttpNotesItem(TSDKSttpProtocol* SttpProtocol);
+    explicit TSDKSttpNotesItem(TSDKTaskContext* SttpProtocol);
 
     void InitFields() override;
     TSDKSttpSendResult Down_GetSendData(int32_t Index, TMyBytes& Data) override;

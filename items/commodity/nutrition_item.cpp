@@ -36,7 +36,7 @@ const RowTableLayout kNutritionLayout = {512, 0x8000, 0x9000, 0xA000, 8, &Nutrit
 
 }  // namespace
 
-TSDKSttpNutritionItem::TSDKSttpNutritionItem(TSDKSttpProtocol* SttpProtocol)
+TSDKSttpNutritionItem::TSDKSttpNutritionItem(TSDKTaskContext* SttpProtocol)
     : RowTableItem(SttpProtocol, kNutritionLayout)
 {
 }

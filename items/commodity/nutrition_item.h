@@ -7,7 +7,7 @@ namespace scalink {
 
 class TSDKSttpNutritionItem : public RowTableItem {
 public:
-    explicit TSDKSttpNutritionItem(TSDKSttpProtocol* SttpProtocol);
+    explicit TSDKSttpNutritionItem(TSDKTaskContext* SttpProtocol);
 };
 
 }  // namespace scalink

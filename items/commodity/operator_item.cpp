@@ -16,7 +16,7 @@ std::u16string LastFour(const std::u16string& text) { return text.substr(text.si
 
 }  // namespace
 
-TSDKSttpOperatorItem::TSDKSttpOperatorItem(TSDKSttpProtocol* SttpProtocol) : TSDKSttpCustomItem(SttpProtocol)
+TSDKSttpOperatorItem::TSDKSttpOperatorItem(TSDKTaskContext* SttpProtocol) : TSDKSttpCustomItem(SttpProtocol)
 {
     TSDKSttpOperatorItem::InitFields();
     const TSDKProcType action = ExecParams().ProcType;

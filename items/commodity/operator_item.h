@@ -8,7 +8,7 @@ namespace scalink {
 
 class TSDKSttpOperatorItem : public TSDKSttpCustomItem {
 public:
-    explicit TSDKSttpOperatorItem(TSDKSttpProtocol* SttpProtocol);
+    explicit TSDKSttpOperatorItem(TSDKTaskContext* SttpProtocol);
 
     void InitFields() override;
     TSDKSttpSendResult Down_GetSendData(int32_t Index, TMyBytes& Data) override;

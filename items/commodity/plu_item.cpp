@@ -31,7 +31,7 @@ bool IsSkippedOnExport(const std::u16string& name)
 
 }  // namespace
 
-TSDKSttpPLUItem::TSDKSttpPLUItem(TSDKSttpProtocol* SttpProtocol) : TSDKSttpCustomItem(SttpProtocol)
+TSDKSttpPLUItem::TSDKSttpPLUItem(TSDKTaskContext* SttpProtocol) : TSDKSttpCustomItem(SttpProtocol)
 {
     InitFields();
     if (!HasTask()) return;

@@ -5,7 +5,7 @@
 #include "items/commodity/plu_codecs.h"
 #include "items/commodity/plu_layout.h"
 #include "items/custom_item.h"
-#include "sdk/exec_params.h"
+#include "items/exec_params.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +24,7 @@ inline constexpr int32_t kPLUMaxPerTask = 20000;
 
 class TSDKSttpPLUItem : public TSDKSttpCustomItem {
 public:
-    explicit TSDKSttpPLUItem(TSDKSttpProtocol* SttpProtocol);
+    explicit TSDKSttpPLUItem(TSDKTaskContext* SttpProtocol);
     // Stream mode over a UTF-8 import file; raises EStreamError when the file cannot be read.
     explicit TSDKSttpPLUItem(const std::u16string& AFileName);
     ~TSDKSttpPLUItem() override;

@@ -7,7 +7,7 @@
 
 namespace scalink {
 
-RowTableItem::RowTableItem(TSDKSttpProtocol* SttpProtocol, const RowTableLayout& Layout)
+RowTableItem::RowTableItem(TSDKTaskContext* SttpProtocol, const RowTableLayout& Layout)
     : TSDKSttpCustomItem(SttpProtocol), FLayout(Layout)
 {
     RowTableItem::InitFields();

@@ -17,7 +17,7 @@ struct RowTableLayout {
 
 class RowTableItem : public TSDKSttpCustomItem {
 public:
-    RowTableItem(TSDKSttpProtocol* SttpProtocol, const RowTableLayout& Layout);
+    RowTableItem(TSDKTaskContext* SttpProtocol, const RowTableLayout& Layout);
 
     void InitFields() override;
     TSDKSttpSendResult Down_GetSendData(int32_t Index, TMyBytes& Data) override;

@@ -4,7 +4,7 @@
 
 namespace scalink {
 
-SlotTableItem::SlotTableItem(TSDKSttpProtocol* SttpProtocol, const SlotTableLayout& Layout)
+SlotTableItem::SlotTableItem(TSDKTaskContext* SttpProtocol, const SlotTableLayout& Layout)
     : TSDKSttpCustomItem(SttpProtocol), FLayout(Layout)
 {
     SlotTableItem::InitFields();

@@ -17,7 +17,7 @@ struct SlotTableLayout {
 
 class SlotTableItem : public TSDKSttpCustomItem {
 public:
-    SlotTableItem(TSDKSttpProtocol* SttpProtocol, const SlotTableLayout& Layout);
+    SlotTableItem(TSDKTaskContext* SttpProtocol, const SlotTableLayout& Layout);
 
     void InitFields() override;
     TSDKSttpSendResult Down_GetSendData(int32_t Index, TMyBytes& Data) override;

@@ -27,7 +27,7 @@ const RowTableLayout kSupplierLayout = {1024, 0x8002, 0x9002, 0xA002, 9, &Suppli
 
 }  // namespace
 
-TSDKSttpSupplierItem::TSDKSttpSupplierItem(TSDKSttpProtocol* SttpProtocol)
+TSDKSttpSupplierItem::TSDKSttpSupplierItem(TSDKTaskContext* SttpProtocol)
     : RowTableItem(SttpProtocol, kSupplierLayout)
 {
 }

@@ -7,7 +7,7 @@ namespace scalink {
 
 class TSDKSttpSupplierItem : public RowTableItem {
 public:
-    explicit TSDKSttpSupplierItem(TSDKSttpProtocol* SttpProtocol);
+    explicit TSDKSttpSupplierItem(TSDKTaskContext* SttpProtocol);
 };
 
 }  // namespace scalink

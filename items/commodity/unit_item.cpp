@@ -12,7 +12,7 @@ constexpr uint16_t kCmdUnitUp = 0x652A;
 
 }  // namespace
 
-TSDKSttpUnitItem::TSDKSttpUnitItem(TSDKSttpProtocol* SttpProtocol) : TSDKSttpCustomItem(SttpProtocol)
+TSDKSttpUnitItem::TSDKSttpUnitItem(TSDKTaskContext* SttpProtocol) : TSDKSttpCustomItem(SttpProtocol)
 {
     TSDKSttpUnitItem::InitFields();
     const TSDKProcType action = ExecParams().ProcType;

@@ -7,7 +7,7 @@ namespace scalink {
 
 class TSDKSttpUnitItem : public TSDKSttpCustomItem {
 public:
-    explicit TSDKSttpUnitItem(TSDKSttpProtocol* SttpProtocol);
+    explicit TSDKSttpUnitItem(TSDKTaskContext* SttpProtocol);
 
     void InitFields() override;
     TSDKSttpSendResult Down_GetSendData(int32_t Index, TMyBytes& Data) override;

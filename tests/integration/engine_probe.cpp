@@ -2,7 +2,7 @@
 
 #include "items/item_factory.h"
 #include "protocol/sttp_frame.h"
-#include "protocol/sttp_protocol.h"
+#include "sdk/sttp_protocol.h"
 #include "sdk/custom_protocol.h"
 #include "support/stream.h"
 
@@ -16,7 +16,7 @@ namespace {
 // Download: the scripted steps; upload: an empty upload; delete: the base behaviour.
 class TProbeItem : public TSDKSttpCustomItem {
 public:
-    explicit TProbeItem(TSDKSttpProtocol* SttpProtocol) : TSDKSttpCustomItem(SttpProtocol)
+    explicit TProbeItem(TSDKTaskContext* SttpProtocol) : TSDKSttpCustomItem(SttpProtocol)
     {
         InitFields();
         const TSKDExecParams& params = ExecParams();

@@ -1,4 +1,5 @@
 #include "protocol/sttp_discovery.h"
+#include "sdk/device_lookup.h"
 
 #include "protocol/sttp_frame.h"
 #include "protocol/udp_client.h"

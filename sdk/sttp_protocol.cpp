@@ -1,4 +1,4 @@
-#include "protocol/sttp_protocol.h"
+#include "sdk/sttp_protocol.h"
 
 #include "items/custom_item.h"
 #include "items/item_factory.h"
