@@ -13,11 +13,24 @@ struct DataTypeName {
     int32_t code;
 };
 
-// Names accepted by push, pull and delete (letter case ignored). Add a line per data type built.
+// Names accepted by push, pull and delete (letter case ignored). Add a line per data type built; one
+// entry a line keeps additions from different changes apart.
 inline constexpr DataTypeName kDataTypeNames[] = {
-    {"plu", 0},       {"department", 1}, {"unit", 2},      {"hotkey", 3},    {"custombarcode", 4},
-    {"note1", 5},     {"note2", 6},      {"note3", 7},     {"note4", 8},     {"operator", 14},
-    {"yh", 26},       {"currency", 42},  {"nutrition", 47}, {"supplier", 48}, {"hotkeyfile", 0x3005},
+    {"plu", 0},
+    {"department", 1},
+    {"unit", 2},
+    {"hotkey", 3},
+    {"custombarcode", 4},
+    {"note1", 5},
+    {"note2", 6},
+    {"note3", 7},
+    {"note4", 8},
+    {"operator", 14},
+    {"yh", 26},
+    {"currency", 42},
+    {"nutrition", 47},
+    {"supplier", 48},
+    {"hotkeyfile", 0x3005},
 };
 
 // A name from the table, a decimal number or a 0x-prefixed hexadecimal number (0 .. 2^31-1).
