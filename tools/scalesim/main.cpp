@@ -1,8 +1,11 @@
 // scalesim: emulated label scales on loopback addresses, for trying Scalink without hardware.
 //   scalesim --scale 127.0.0.11 --scale 127.0.0.12 --board-type 1 --version 0x1500 --code-page 936
 //   scalesim --count 3 --first 127.0.0.11 --fault delay=200,cmd=0x6551
-// Runs until interrupted (or --run-for seconds) and logs every frame it receives.
+//   scalesim --scale 127.0.0.11 --dump /tmp/scales
+// Runs until interrupted (or --run-for seconds) and logs every frame it receives. With --dump, what
+// each scale holds is written under DIR/<address>/ shortly after it changes (pictures, texts, records).
 #include "support/ip_address.h"
+#include "tools/scalesim/sim_dumper.h"
 #include "tools/scalesim/simulator.h"
 
 #include <CLI/CLI.hpp>
@@ -11,8 +14,10 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <set>
 
@@ -67,6 +72,7 @@ int main(int argc, char** argv)
     std::vector<std::string> faultTexts;
     bool quiet = false, noSection = false;
     double runFor = 0;
+    std::string dumpDir;
 
     app.add_option("--scale", addresses, "address of one scale (repeat for more)")->type_name("ADDR");
     app.add_option("--count", count, "number of scales on consecutive addresses from --first")->check(CLI::Range(1, 250));
@@ -95,6 +101,7 @@ int main(int argc, char** argv)
                    "drop, silence, delay, truncate, bad-crc, corrupt, bad-flag, patch, short, stale-param, error")
         ->type_name("SPEC");
     app.add_flag("--quiet", quiet, "log only start and stop");
+    app.add_option("--dump", dumpDir, "keep files showing what each scale holds in DIR/<address>/")->type_name("DIR");
     app.add_option("--run-for", runFor, "stop after this many seconds (default: until interrupted)");
     CLI11_PARSE(app, argc, argv);
 
@@ -107,6 +114,14 @@ int main(int argc, char** argv)
             return 2;
         }
         faults.push_back(*fault);
+    }
+    if (!dumpDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(dumpDir, error);
+        if (error || !std::filesystem::is_directory(dumpDir)) {
+            std::cerr << "scalesim: --dump " << dumpDir << ": not a folder that can be written\n";
+            return 2;
+        }
     }
     if (count > 0) {
         const uint32_t start = TextToAddr(first);
@@ -148,11 +163,21 @@ int main(int argc, char** argv)
         else
             PrintLine("section " + text + " is held by another process: searches sent there do not reach these scales");
     }
+    std::unique_ptr<TSimDumper> dumper;
+    if (!dumpDir.empty()) {
+        try {
+            dumper = std::make_unique<TSimDumper>(simulator, dumpDir, PrintLine);
+        } catch (const std::exception& e) {
+            std::cerr << "scalesim: --dump " << dumpDir << ": " << e.what() << "\n";
+            return 1;
+        }
+    }
     std::string list;
     for (const std::string& address : addresses) list += " " + address;
     PrintLine("ready: " + std::to_string(addresses.size()) + " scale(s):" + list + "; UDP " +
               std::to_string(base.UdpPort) + ", TCP " + std::to_string(base.TcpPort) +
-              (served.empty() ? "" : "; sections:" + served) + (base.ListenBroadcast ? "; broadcast 127.255.255.255" : ""));
+              (served.empty() ? "" : "; sections:" + served) + (base.ListenBroadcast ? "; broadcast 127.255.255.255" : "") +
+              (dumper ? "; dump in " + dumpDir : ""));
 
     if (runFor > 0) {
         const timespec wait{static_cast<time_t>(runFor), static_cast<long>((runFor - static_cast<time_t>(runFor)) * 1e9)};
@@ -162,6 +187,7 @@ int main(int argc, char** argv)
         sigwait(&stopSignals, &signal);
     }
     simulator.Stop();
+    if (dumper) dumper->Stop();
     PrintLine("stopped");
     return 0;
 }

@@ -8,6 +8,7 @@ void TSimRecordStore::Put(int32_t kind, uint32_t key, TMyBytes record)
 {
     std::lock_guard guard(lock_);
     kinds_[kind][key] = std::move(record);
+    ++version_;
 }
 
 std::optional<TMyBytes> TSimRecordStore::Get(int32_t kind, uint32_t key) const
@@ -24,18 +25,22 @@ bool TSimRecordStore::Erase(int32_t kind, uint32_t key)
 {
     std::lock_guard guard(lock_);
     const auto k = kinds_.find(kind);
-    return k != kinds_.end() && k->second.erase(key) > 0;
+    if (k == kinds_.end() || k->second.erase(key) == 0) return false;
+    if (k->second.empty()) kinds_.erase(k);
+    ++version_;
+    return true;
 }
 
 void TSimRecordStore::Clear(int32_t kind)
 {
     std::lock_guard guard(lock_);
-    kinds_.erase(kind);
+    if (kinds_.erase(kind) > 0) ++version_;
 }
 
 void TSimRecordStore::ClearAll()
 {
     std::lock_guard guard(lock_);
+    if (!kinds_.empty()) ++version_;
     kinds_.clear();
 }
 
@@ -59,6 +64,21 @@ std::optional<TMyBytes> TSimRecordStore::At(int32_t kind, size_t position) const
     const auto k = kinds_.find(kind);
     if (k == kinds_.end() || position >= k->second.size()) return std::nullopt;
     return std::next(k->second.begin(), static_cast<std::ptrdiff_t>(position))->second;
+}
+
+std::vector<int32_t> TSimRecordStore::Kinds() const
+{
+    std::lock_guard guard(lock_);
+    std::vector<int32_t> result;
+    for (const auto& [kind, records] : kinds_)
+        if (!records.empty()) result.push_back(kind);
+    return result;
+}
+
+uint64_t TSimRecordStore::Version() const
+{
+    std::lock_guard guard(lock_);
+    return version_;
 }
 
 }  // namespace scalink::sim

@@ -25,10 +25,15 @@ public:
     TRecords Records(int32_t kind) const;
     // The record at a position in key order (uploads ask for records by position).
     std::optional<TMyBytes> At(int32_t kind, size_t position) const;
+    // The data kinds that hold at least one record, in code order.
+    std::vector<int32_t> Kinds() const;
+    // Grows with every change, so a watcher (the dump) can tell that something was stored or removed.
+    uint64_t Version() const;
 
 private:
     mutable std::mutex lock_;
     std::map<int32_t, TRecords> kinds_;
+    uint64_t version_ = 0;
 };
 
 }  // namespace scalink::sim

@@ -298,11 +298,27 @@ TEST(ScalesimProgram, IdentityFromTheCommandLineFaultsAndTheLogOfWhatItReceives)
     EXPECT_NE(log.find("stopped"), std::string::npos);
 }
 
+TEST(ScalesimProgram, DumpsIntoAFolderPerScale)
+{
+    test::TestScales section(0);
+    const std::string address = AddrToText8(section.SectionAddr() - 0xFF + 12);
+    test::TempDir dir;
+    SimProgram program({"--scale", address, "--no-broadcast", "--dump", (dir / "dump").string(), "--run-for", "30"},
+                       dir / "scalesim.log");
+    ASSERT_TRUE(program.WaitFor("dump in " + (dir / "dump").string())) << program.Output();
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "dump" / address));
+    EXPECT_EQ(program.Stop(), 0);
+}
+
 TEST(ScalesimProgram, BadArgumentsAreRefused)
 {
     test::TempDir dir;
+    test::WriteFileBytes(dir / "plain-file", "");
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {"--fault", "explode"}, {"--version", "x"}, {"--first", "nowhere", "--count", "2"}}) {
+             {"--fault", "explode"},
+             {"--version", "x"},
+             {"--first", "nowhere", "--count", "2"},
+             {"--dump", (dir / "plain-file").string()}}) {
         args.insert(args.end(), {"--run-for", "2"});  // ends by itself even if it started
         SimProgram program(args, dir / "scalesim.log");
         EXPECT_NE(program.Wait(), 0) << args[0];
