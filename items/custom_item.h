@@ -8,6 +8,9 @@
 //   would not reach the derived class, so the base constructor leaves that to it. InitFields
 //   overrides call the base first (which clears FFields), so calling them again is harmless.
 // - Register the class in items/item_registry.cpp.
+// - `scalink columns` and docs/file-formats.md describe the item's files from FFields (see
+//   items/item_columns.h): for the action ptStream on a task, a constructor must do nothing but
+//   InitFields. Override DescribeColumns where the files hold more than the field table.
 #pragma once
 
 #include "items/sys_data.h"
@@ -28,6 +31,7 @@ class TStream;
 class TMemoryStream;
 class TSDKSttpCustomItem;
 struct TSDKSttpCustomItemClass;
+struct TSDKItemColumns;
 
 using TSDKSttpItemGetSendData = TSDKSttpSendResult (TSDKSttpCustomItem::*)(int32_t Index,
                                                                           TMyBytes& Data);
@@ -68,6 +72,9 @@ public:
     virtual TSDKSttpRecvCheck Del_SetRecvData(int32_t Index, const TMyBytes& Data);
     // Fills FFields; the base clears it.
     virtual void InitFields();
+    // Appends the columns of this data type's import and export files to Columns: the base lists
+    // FFields in order (items/item_columns.cpp).
+    virtual void DescribeColumns(TSDKItemColumns& Columns) const;
     virtual TSDKSttpSendResult Stream_GetSendData(int32_t Index, TMyBytes& Data);
     virtual TSDKSttpRecvCheck Stream_SetRecvData(int32_t Index, const TMyBytes& Data);
 

@@ -1,6 +1,7 @@
 #include "items/sys_data.h"
 
 #include "items/code_page.h"
+#include "items/field_codec_names.h"
 
 #include <algorithm>
 #include <cstring>
@@ -247,5 +248,20 @@ void ImportRecordFields(const TMyStrings& Values, const TMyIntegers& ImportField
         field.ImportFun(Values[i], Record + field.Offset, field.Size, CodePage);
     }
 }
+
+namespace {
+
+const TSDKCodecNameRegistrar kASCName(&TMySysData::SetASC, &TMySysData::GetASC, "ASC",
+                                      "text in the scale's code page, zero-padded and cut at the field size "
+                                      "(even inside a character); exported with blanks trimmed");
+const TSDKCodecNameRegistrar kTextName(&TMySysData::SetText, &TMySysData::GetText, "Text",
+                                       "ASC with CR, LF and TAB written as {$0D}, {$0A} and {$09} in the file");
+const TSDKCodecNameRegistrar kBCDName(&TMySysData::SetBCD, &TMySysData::GetBCD, "BCD",
+                                      "decimal digits packed two to a byte, most significant first; a negative "
+                                      "number ends the transfer");
+const TSDKCodecNameRegistrar kBINName(&TMySysData::SetBIN, &TMySysData::GetBIN, "BIN",
+                                      "big-endian integer of 1, 2, 4 or 8 bytes; text that is no number is 0");
+
+}  // namespace
 
 }  // namespace scalink

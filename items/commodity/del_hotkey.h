@@ -2,24 +2,17 @@
 // announces its size; delete removes it.
 #pragma once
 
-#include "items/custom_item.h"
+#include "items/commodity/chunked_file_item.h"
 
 namespace scalink {
 
 inline constexpr uint16_t kCmdHotkeyFileDown = 0x4015;
 inline constexpr uint16_t kCmdHotkeyFileDelete = 0xA001;
-inline constexpr int32_t kHotkeyFileChunkSize = 1024;
+inline constexpr int32_t kHotkeyFileChunkSize = kFileChunkSize;
 
-class TSDKSttpDelHotkey : public TSDKSttpCustomItem {
+class TSDKSttpDelHotkey : public ChunkedFileItem {
 public:
     explicit TSDKSttpDelHotkey(TSDKTaskContext* SttpProtocol);
-
-    TSDKSttpSendResult Down_GetSendData(int32_t Index, TMyBytes& Data) override;
-    TSDKSttpRecvCheck Down_SetRecvData(int32_t Index, const TMyBytes& Data) override;
-    TSDKSttpSendResult Del_GetSendData(int32_t Index, TMyBytes& Data) override;
-    TSDKSttpRecvCheck Del_SetRecvData(int32_t Index, const TMyBytes& Data) override;
-
-    int32_t FTotalLength = 0;  // bytes of the file
 };
 
 }  // namespace scalink

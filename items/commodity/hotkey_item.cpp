@@ -1,6 +1,8 @@
 #include "items/commodity/hotkey_item.h"
 
 #include "items/commodity/table_steps.h"
+#include "items/field_codec_names.h"
+#include "items/item_columns.h"
 #include "items/sdk_utils.h"
 #include "protocol/sttp_frame.h"
 #include "support/stream.h"
@@ -66,6 +68,15 @@ void TSDKSttpHotkeytItem::InitFields()
         FFields.assign(2, TSDKRAMFieldInfo{});
         break;
     }
+}
+
+void TSDKSttpHotkeytItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "One line per key; the scale has 210 keys, numbered from 0. Keys the file does not name are "
+                    "sent empty.";
+    Columns.Columns.push_back({"ButtonIndex", -1, 0, "number", "", "the key the row sets (import files)"});
+    Columns.Columns.push_back({"Index", -1, 0, "", "number", "the key of the line (export files)"});
+    TSDKSttpCustomItem::DescribeColumns(Columns);
 }
 
 void TSDKSttpHotkeytItem::GenerateDownDatas(TSDKTaskContext* /*SttpProtocol*/)
@@ -172,5 +183,15 @@ TSDKSttpSendResult TSDKSttpHotkeytItem::Stream_GetSendData(int32_t Index, TMyByt
 }
 
 TSDKSttpRecvCheck TSDKSttpHotkeytItem::Stream_SetRecvData(int32_t, const TMyBytes&) { return rcContinue; }
+
+namespace {
+
+const TSDKCodecNameRegistrar kButtonValueName(&TSDKSttpHotkeytItem::SetButtonValue,
+                                              &TSDKSttpHotkeytItem::GetButtonValue, "Button",
+                                              "a PLU number (BCD on 6-digit scales, BIN on 8-digit ones), or a "
+                                              "negative number for a special key (16 bits and the marker AA in "
+                                              "the last byte)");
+
+}  // namespace
 
 }  // namespace scalink

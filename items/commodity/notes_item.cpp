@@ -4,6 +4,7 @@
 #include "items/commodity/note_markup.h"
 #include "items/commodity/plu_codecs.h"
 #include "items/commodity/row_table_item.h"
+#include "items/field_codec_names.h"
 #include "protocol/sttp_frame.h"
 
 #include <algorithm>
@@ -178,5 +179,15 @@ TSDKSttpRecvCheck TSDKSttpNotesItem::Del_SetRecvData(int32_t Index, const TMyByt
     }
     return rcStop;
 }
+
+namespace {
+
+const TSDKCodecNameRegistrar kNoteValueName(&TSDKSttpNotesItem::SetNoteValue, &TSDKSttpNotesItem::GetNoteValue,
+                                            "Note",
+                                            "line count (1 byte), byte length (2 bytes, big-endian), then the "
+                                            "text in the scale's code page; the file writes the scale's control "
+                                            "codes as markup");
+
+}  // namespace
 
 }  // namespace scalink

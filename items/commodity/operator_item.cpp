@@ -1,6 +1,7 @@
 #include "items/commodity/operator_item.h"
 
 #include "items/commodity/table_steps.h"
+#include "items/field_codec_names.h"
 #include "protocol/sttp_frame.h"
 
 namespace scalink {
@@ -106,5 +107,14 @@ TSDKSttpRecvCheck TSDKSttpOperatorItem::Up_SetRecvData(int32_t Index, const TMyB
     });
     return verdict;
 }
+
+namespace {
+
+const TSDKCodecNameRegistrar kPasswordName(&TSDKSttpOperatorItem::SetPassword, &TSDKSttpOperatorItem::GetPassword,
+                                           "Password",
+                                           "the last four digits of the text (padded with leading zeros) as BIN; "
+                                           "exported as four digits");
+
+}  // namespace
 
 }  // namespace scalink

@@ -3,9 +3,11 @@
 #include "items/code_page.h"
 #include "items/date_time_text.h"
 #include "items/decimal_text.h"
+#include "items/field_codec_names.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace scalink {
@@ -65,6 +67,14 @@ std::u16string TPLUCodecs::ExportPrice(const uint8_t* lpData, int32_t nSize, uin
 {
     const TPLUCodecContext& context = CurrentPLUCodecContext();
     return FormatScaledDecimal(BCDNumber(lpData, nSize), context.UnitPriceMultiple, context.DecimalSeparator);
+}
+
+std::u16string TPLUCodecs::ExportPrice32(const uint8_t* lpData, int32_t nSize, uint32_t)
+{
+    const TPLUCodecContext& context = CurrentPLUCodecContext();
+    int64_t number = BCDNumber(lpData, nSize);
+    if (number > std::numeric_limits<int32_t>::max()) number = 0;
+    return FormatScaledDecimal(number, context.UnitPriceMultiple, context.DecimalSeparator);
 }
 
 void TPLUCodecs::ImportDateTime(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t)
@@ -163,6 +173,13 @@ void TPLUCodecs::ImportZero(const std::u16string&, uint8_t* lpData, int32_t nSiz
     if (nSize > 0) std::memset(lpData, 0, static_cast<size_t>(nSize));
 }
 
+int32_t PLUPriceMultiple(uint8_t UnitPriceDot)
+{
+    int32_t multiple = 1;
+    for (int i = 0; i < std::min<int>(UnitPriceDot, 9); ++i) multiple *= 10;
+    return multiple;
+}
+
 TSDKImportFun PLUImportFun(TPLUCodec Codec)
 {
     switch (Codec) {
@@ -198,5 +215,28 @@ TSDKExportFun PLUExportFun(TPLUCodec Codec)
     }
     return nullptr;
 }
+
+namespace {
+
+const TSDKCodecNameRegistrar kPriceName(&TPLUCodecs::ImportPrice, &TPLUCodecs::ExportPrice, "Price",
+                                        "decimal times 10 to the power of the scale's price decimals, halves to "
+                                        "even, as 12 BCD digits; exported as the shortest decimal");
+const TSDKCodecNameRegistrar kPrice32Name(&TPLUCodecs::ImportPrice, &TPLUCodecs::ExportPrice32, "Price32",
+                                          "Price, but a stored number above 2147483647 is exported as 0");
+const TSDKCodecNameRegistrar kDateTimeName(&TPLUCodecs::ImportDateTime, &TPLUCodecs::ExportDateTime, "DateTime",
+                                           "date and time as YYYYMMDDHHmm in 12 BCD digits; exported as "
+                                           "\"YYYY-MM-DD HH:MM:01\"");
+const TSDKCodecNameRegistrar kTaxRateName(&TPLUCodecs::ImportTaxRate, &TPLUCodecs::ExportTaxRate, "TaxRate",
+                                          "percentage times 100, halves away from zero, 16-bit big-endian; "
+                                          "exported with two decimals");
+const TSDKCodecNameRegistrar kPLUNumberName(&TPLUCodecs::ImportPLUNumber, nullptr, "PLUNumber",
+                                            "6-digit PLU number as BCD; 0, no number or a number above 999999 "
+                                            "rejects the row");
+const TSDKCodecNameRegistrar kNameName(&TPLUCodecs::ImportName, &TPLUCodecs::ExportName, "Name",
+                                       "text in the scale's code page with {$0D}, {$0A} and {$09} for CR, LF "
+                                       "and TAB; a 60-byte field takes bytes 40 to 99 of the encoded name");
+const TSDKCodecNameRegistrar kZeroName(&TPLUCodecs::ImportZero, nullptr, "Zero", "writes zeros whatever the text");
+
+}  // namespace
 
 }  // namespace scalink

@@ -43,6 +43,9 @@ public:
     static void ImportPrice(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage);
     // The BCD number / multiple, shortest decimal text ("12.5", "3").
     static std::u16string ExportPrice(const uint8_t* lpData, int32_t nSize, uint32_t CodePage);
+    // ExportPrice of the BCD number taken as a 32-bit signed integer (0 when it does not fit), as
+    // the reads of PLUs by number export prices.
+    static std::u16string ExportPrice32(const uint8_t* lpData, int32_t nSize, uint32_t CodePage);
 
     // A date-time text (see date_time_text.h) as YYYYMMDDHHmm in 12 BCD digits.
     static void ImportDateTime(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage);
@@ -67,6 +70,10 @@ public:
     // Writes zeros whatever the text.
     static void ImportZero(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage);
 };
+
+// 10 to the power of the scale's price decimals: the multiple of PLU prices. A scale claiming more
+// decimals than a 32-bit multiple can carry is held to 9.
+int32_t PLUPriceMultiple(uint8_t UnitPriceDot);
 
 // The function behind each codec kind of the PLU table (null for TPLUCodec::None).
 TSDKImportFun PLUImportFun(TPLUCodec Codec);

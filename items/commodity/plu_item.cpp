@@ -1,6 +1,7 @@
 #include "items/commodity/plu_item.h"
 
 #include "items/code_page.h"
+#include "items/item_columns.h"
 #include "items/sdk_utils.h"
 #include "protocol/sttp_frame.h"
 #include "support/stream.h"
@@ -14,15 +15,6 @@ namespace {
 
 constexpr size_t kName1Field = 3;
 const TMyBytes kUploadRequestData = {0x00, 0x01};
-
-// 10^AUnitPriceDot. A scale claiming more decimals than a 32-bit multiple can carry is held to 9,
-// already beyond what the 12 BCD digits of a price can show.
-int32_t PriceMultiple(uint8_t unitPriceDot)
-{
-    int32_t multiple = 1;
-    for (int i = 0; i < std::min<int>(unitPriceDot, 9); ++i) multiple *= 10;
-    return multiple;
-}
 
 bool IsSkippedOnExport(const std::u16string& name)
 {
@@ -38,14 +30,14 @@ TSDKSttpPLUItem::TSDKSttpPLUItem(TSDKTaskContext* SttpProtocol) : TSDKSttpCustom
     AParams = ExecParams();
     switch (AParams.ProcType) {
     case ptDown:
-        FUnitPriceMultiple = PriceMultiple(DeviceInfo().AUnitPriceDot);
+        FUnitPriceMultiple = PLUPriceMultiple(DeviceInfo().AUnitPriceDot);
         // Without a layout nothing will be sent: leave the scale's clock alone as well.
         if (FLayout == TPLULayout::None) break;
         SynchronizeTime();
         IndexImportLines();
         break;
     case ptUp:
-        FUnitPriceMultiple = PriceMultiple(DeviceInfo().AUnitPriceDot);
+        FUnitPriceMultiple = PLUPriceMultiple(DeviceInfo().AUnitPriceDot);
         if (FLayout == TPLULayout::None) break;
         WriteExportHeader();
         FTotal = UPDataCountAt(GetUPDataCount(), 0);
@@ -90,6 +82,17 @@ void TSDKSttpPLUItem::InitFields()
         FFields.push_back(SetFieldInfo(spec.ImportName, PLUImportFun(spec.Import(FLayout)),
                                        PLUExportFun(spec.Export(FLayout)), spec.Offset(FLayout),
                                        spec.Size(FLayout)));
+    }
+}
+
+void TSDKSttpPLUItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    TSDKSttpCustomItem::DescribeColumns(Columns);
+    Columns.Notes = "One 512-byte record per line; a task moves at most 20000 PLUs.";
+    if (FLayout != TPLULayout::Digits8) return;
+    for (TSDKItemColumn& column : Columns.Columns) {
+        if (column.Name == "Name1") column.Notes = "up to 100 bytes: bytes 41 to 100 go into NameExpand";
+        if (column.Name == "NameExpand") column.Notes = "filled from Name1; exported as part of Name1";
     }
 }
 

@@ -36,6 +36,7 @@ public:
     TSDKSttpSendResult Del_GetSendData(int32_t Index, TMyBytes& Data) override;
     TSDKSttpRecvCheck Del_SetRecvData(int32_t Index, const TMyBytes& Data) override;
     void InitFields() override;
+    void DescribeColumns(TSDKItemColumns& Columns) const override;
     TSDKSttpSendResult Stream_GetSendData(int32_t Index, TMyBytes& Data) override;
     TSDKSttpRecvCheck Stream_SetRecvData(int32_t Index, const TMyBytes& Data) override;
 

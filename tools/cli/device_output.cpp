@@ -1,4 +1,5 @@
 #include "device_output.h"
+#include "json_text.h"
 
 #include "support/ip_address.h"
 
@@ -17,24 +18,6 @@ struct Field {
     std::string json;   // JSON value, already encoded
     std::string text;   // for people
 };
-
-std::string JsonString(const std::string& s)
-{
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c >= 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 // A fixed text field of a scale record: up to the first zero byte, blanks trimmed, other bytes
 // outside printable ASCII shown as '?'.

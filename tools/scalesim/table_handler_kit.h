@@ -38,6 +38,11 @@ TSimHandler SlotTableUpload(TSlotTableShape shape);
 using TRecordKey = uint32_t (*)(const TSimScale& scale, const TMyBytes& record);
 TSimHandler KeyedTableDownload(int32_t kind, TRecordKey key);
 TSimHandler KeyedTableUpload(int32_t kind);
+// A file sent in numbered chunks, kept under kind with key 0: packet 0 announces the size and starts
+// a new file, packet k carries the 1024 bytes from 1024 (k - 1); the answer echoes the packet number
+// from the payload, little-endian.
+TSimHandler ChunkedFileDownload(int32_t kind);
+
 // Forgets every record of kind and confirms.
 TSimHandler ClearTable(int32_t kind);
 

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Writes docs/file-formats.md from the items' own field tables (scalink columns --markdown).
+#   scripts/file_formats.sh           regenerate the file (build the scalink program first)
+#   scripts/file_formats.sh --check   fail, showing the difference, when the committed file is stale
+# The program is $SCALINK_CLI, else $BUILD_DIR/tools/cli/scalink (BUILD_DIR defaults to build).
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cli=${SCALINK_CLI:-$root/${BUILD_DIR:-build}/tools/cli/scalink}
+doc=$root/docs/file-formats.md
+if [ ! -x "$cli" ]; then
+  echo "file_formats.sh: $cli not found; build first (scripts/build.sh)" >&2
+  exit 2
+fi
+tmp=$(mktemp)
+trap 'rm -f "$tmp"' EXIT
+"$cli" columns --markdown >"$tmp"
+if [ "${1:-}" = "--check" ]; then
+  if ! diff -u "$doc" "$tmp"; then
+    echo "docs/file-formats.md is out of date: run scripts/file_formats.sh and commit the result" >&2
+    exit 1
+  fi
+  exit 0
+fi
+mkdir -p "$root/docs"
+cp "$tmp" "$doc"
+echo "wrote $doc"
