@@ -9,6 +9,7 @@ packages=(
   libicu-dev libinih-dev zlib1g-dev libssl-dev libsqlite3-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei
   qt6-base-dev libcli11-dev valgrind ccache
+  clang libclang-rt-dev
 )
 
 missing=()

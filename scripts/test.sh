@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-args=()
+# Warnings are errors here and in CI; a packager's build leaves them warnings (SCALINK_WERROR=OFF).
+args=(-DSCALINK_WERROR=ON)
 build_dir=build
 if [ "${SANITIZE:-0}" = 1 ]; then
   args+=(-DSCALINK_SANITIZE=ON); build_dir=build-asan

@@ -47,7 +47,12 @@ void TLogger::Write(std::string_view Msg)
     const std::string text = Utf8ToLocaleText(Msg);
     // The time is taken under the lock so that the lines of several threads stay in time order.
     std::lock_guard lock(FLock);
-    const std::string line = "[" + FormatLogTimeStamp(FClock()) + "] " + text + "\r\n";
+    // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict for "[" + std::string.
+    std::string line = "[";
+    line += FormatLogTimeStamp(FClock());
+    line += "] ";
+    line += text;
+    line += "\r\n";
     errno = 0;
     if (std::fwrite(line.data(), 1, line.size(), FTextFile) != line.size() || std::fflush(FTextFile) != 0) {
         const int error = errno;
@@ -58,7 +63,9 @@ void TLogger::Write(std::string_view Msg)
 
 void TLogger::WriteLevel(TLogTypes AType, std::string_view Msg)
 {
-    std::string text = "[" + GetLogTypesAsString(AType) + "] ";
+    std::string text = "[";
+    text += GetLogTypesAsString(AType);
+    text += "] ";
     text += Msg;
     Write(text);
 }
