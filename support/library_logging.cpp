@@ -4,6 +4,7 @@
 
 #include "support/guid_text.h"
 #include "support/housekeeping.h"
+#include "support/library_log_folder.h"
 #include "support/library_path.h"
 #include "support/log_file_names.h"
 
@@ -30,17 +31,21 @@ void StartLibraryLogging()
 
 void StartLibraryLogging(const std::filesystem::path& LibraryFile)
 {
-    const std::filesystem::path folder = LibraryFile.parent_path();
+    StartLibraryLogging(LibraryFile, LibraryLogFolder(LibraryFile, CurrentLogFolderEnvironment()));
+}
+
+void StartLibraryLogging(const std::filesystem::path& LibraryFile, const std::filesystem::path& LogFolder)
+{
     try {
         std::lock_guard lock(loggerMutex);
         FreeLogger();
         libraryLogger =
-            new TLogger(LibraryLogFileName(folder, LibraryBaseName(LibraryFile), LocalNow(), NewGuidText()));
+            new TLogger(LibraryLogFileName(LogFolder, LibraryBaseName(LibraryFile), LocalNow(), NewGuidText()));
     } catch (...) {
         // A library must load even where it may not write its log.
     }
     try {
-        StartHousekeeping(LibraryHousekeepingSettings(folder), LibraryHousekeepingSchedule());
+        StartHousekeeping(LibraryHousekeepingSettings(LogFolder), LibraryHousekeepingSchedule());
     } catch (...) {
         // Without a thread for housekeeping the logs simply stay.
     }

@@ -8,12 +8,15 @@
 
 namespace scalink {
 
-// Creates the logger (replacing one that exists) with a new file under the library folder's
-// _CurrentSoftLog tree and starts the housekeeping of that tree. Never throws: when the log file
+// Creates the logger (replacing one that exists) with a new file under the _CurrentSoftLog tree of
+// the log folder (LibraryLogFolder: beside the library, or the user's state folder for an installed
+// one) and starts the housekeeping of that tree. Never throws: when the log file
 // cannot be created the library runs without a logger.
 void StartLibraryLogging();
 // The same for a library file given by the caller (tests, programs that link the internals).
 void StartLibraryLogging(const std::filesystem::path& LibraryFile);
+// The same with the folder of the _CurrentSoftLog tree given.
+void StartLibraryLogging(const std::filesystem::path& LibraryFile, const std::filesystem::path& LogFolder);
 // Ends the logger (writing "Logger End!") and stops the housekeeping.
 void StopLibraryLogging();
 // The running logger, or null.

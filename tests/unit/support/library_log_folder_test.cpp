@@ -1,0 +1,58 @@
+#include "support/library_log_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/temp_dir.h"
+
+namespace scalink {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(LibraryLogFolder, BesideAnApplicationsCopyElseInTheStateFolderUnlessOverridden)
+{
+    test::TempDir dir;
+    const fs::path app = dir / "app", installed = dir / "usr/lib";
+    fs::create_directories(app);
+    fs::create_directories(installed);
+    struct Case {
+        const char* what;
+        fs::path library;
+        std::optional<std::string> logDir, stateHome, home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"application's copy", app / "libscalink.so", {}, "/st", "/h", app},
+        {"installed copy", installed / "libscalink.so.1", {}, "/st", "/h", "/st/scalink"},
+        {"installed, path with dots", dir / "usr/lib/../lib/libscalink.so", {}, "/st", "/h", "/st/scalink"},
+        {"installed, no XDG_STATE_HOME", installed / "libscalink.so", {}, {}, "/h", "/h/.local/state/scalink"},
+        {"installed, relative XDG_STATE_HOME", installed / "libscalink.so", {}, "st", "/h",
+         "/h/.local/state/scalink"},
+        {"folder that does not exist", dir / "gone/libscalink.so", {}, "/st", "/h", "/st/scalink"},
+        {"SCALINK_LOG_DIR over a copy", app / "libscalink.so", "/logs", "/st", "/h", "/logs"},
+        {"SCALINK_LOG_DIR over an install", installed / "libscalink.so", "/logs", "/st", "/h", "/logs"},
+        {"nowhere else to go", installed / "libscalink.so", {}, {}, {}, installed},
+    };
+    for (const Case& c : cases) {
+        const TLogFolderEnvironment env{c.logDir, c.stateHome, c.home, installed};
+        EXPECT_EQ(LibraryLogFolder(c.library, env), c.expected) << c.what;
+    }
+}
+
+TEST(LibraryLogFolder, AFolderTheProcessMayNotWriteSendsTheLogsToTheStateFolder)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "root may write everywhere";
+    test::TempDir dir;
+    const fs::path locked = dir / "locked";
+    fs::create_directories(locked);
+    chmod(locked.c_str(), 0555);
+    const TLogFolderEnvironment env{{}, "/st", "/h", "/usr/lib"};
+    EXPECT_EQ(LibraryLogFolder(locked / "libscalink.so", env), "/st/scalink");
+    chmod(locked.c_str(), 0755);
+}
+
+}  // namespace
+}  // namespace scalink
