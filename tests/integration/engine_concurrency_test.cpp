@@ -2,6 +2,7 @@
 // running.
 #include "integration/engine_fixture.h"
 
+#include "integration/loaded_library.h"
 #include "sdk/task_list.h"
 
 #include <dlfcn.h>
@@ -99,41 +100,6 @@ TEST_F(EngineConcurrency, StopAllWhileOtherThreadsStartTasks)
 }
 
 #ifdef SCALINK_SHARED_LIBRARY_FILE
-
-// The shared library as a host loads it, from a folder of its own with a configuration beside it.
-class LoadedLibrary {
-public:
-    explicit LoadedLibrary(const std::filesystem::path& dir)
-    {
-        const auto copy = dir / "libscalink.so";
-        std::filesystem::copy_file(SCALINK_SHARED_LIBRARY_FILE, copy);
-        std::ofstream(dir / "libscalink.ini")
-            << "[System]\nSyncTimeOut=300\nSyncTryCount=2\nGetDeviceTimeOut=200\nGetDeviceTryCount=2\n";
-        handle_ = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle_) return;
-        ExecTask = reinterpret_cast<decltype(ExecTask)>(dlsym(handle_, "SDK_ExecTask"));
-        path_ = copy;
-    }
-    ~LoadedLibrary() { Unload(); }
-    bool Loaded() const { return handle_ && ExecTask; }
-    bool StillMapped() const
-    {
-        void* again = dlopen(path_.c_str(), RTLD_NOW | RTLD_NOLOAD);
-        if (again) dlclose(again);
-        return again != nullptr;
-    }
-    void Unload()
-    {
-        if (handle_) dlclose(handle_);
-        handle_ = nullptr;
-    }
-
-    SDK_TASK (*ExecTask)(uint32_t, int32_t, int32_t, const char16_t*, TSDKOnProgressEvent, void*) = nullptr;
-
-private:
-    void* handle_ = nullptr;
-    std::filesystem::path path_;
-};
 
 // Callbacks that block until released, so that the tasks are certainly running at the unload.
 struct BlockingCallbacks {
