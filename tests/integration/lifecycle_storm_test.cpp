@@ -85,14 +85,20 @@ TEST_F(LifecycleStorm, TasksOnSixteenScalesStoppedEveryWay)
             // Every fourth task is short and ends on its own, racing the stop.
             task->Total = s % 4 == 0 ? 2 : 100000;
             if (way == TStopWay::CallbacksStopThemselves) task->StopAt = static_cast<int>(s % 3);
-            // The probe item reads its script from the user data.
-            TTaskProbe* userData = task.get();
-            const SDK_TASK handle =
-                SDK_ExecTask(scales_.Addr(s), ptDown, kProbeDataType, u"", &TStormTask::OnProgress, userData);
-            ASSERT_NE(handle, SDK_NO_TASK) << "cycle " << cycle;
-            task->Handle = handle;
             tasks.push_back(std::move(task));
         }
+        // Started from a host thread per scale at once.
+        std::vector<std::thread> starters;
+        for (size_t s = 0; s < scales_.Count(); ++s) {
+            starters.emplace_back([&, s] {
+                // The probe item reads its script from the user data.
+                TTaskProbe* userData = tasks[s].get();
+                tasks[s]->Handle = SDK_ExecTask(scales_.Addr(s), ptDown, kProbeDataType, u"",
+                                                &TStormTask::OnProgress, userData);
+            });
+        }
+        for (auto& starter : starters) starter.join();
+        for (const auto& task : tasks) EXPECT_NE(task->Handle.load(), SDK_NO_TASK) << "cycle " << cycle;
         std::vector<std::thread> waiters;
         switch (way) {
         case TStopWay::SingleHandles:
