@@ -194,7 +194,7 @@ TMyBytes TSDKSttpCustomItem::GetUPDataCount()
     TMyBytes counts(kUPDataCountSize, 0);
     const TSKDExecParams& params = ExecParams();
     const TSDKTimeOutParams& timeouts = TimeOutParams();
-    auto client = CreateSocketClient(params.Addr, params.Port);
+    auto client = CreatePeerSocketClient(params.Addr, params.Port);
     const TMyBytes request = TSttpProtocol::Package(kSttpSign, 0, kCmdRecordCount, 0, 0, TMyBytes{});
     const TMyBytes answer = client->GetData(request, timeouts.SyncTimeOut, timeouts.SyncTryCount);
     const TSttpHeadInfo head = TSttpProtocol::GetHeadInfo(answer);
@@ -223,7 +223,7 @@ bool TSDKSttpCustomItem::SynchronizeTime()
                            0};
     const TSKDExecParams& params = ExecParams();
     const TSDKTimeOutParams& timeouts = TimeOutParams();
-    auto client = CreateSocketClient(params.Addr, params.Port);
+    auto client = CreatePeerSocketClient(params.Addr, params.Port);
     const TMyBytes answer = client->GetData(Package(kCmdClockSet, 0, data), timeouts.SyncTimeOut,
                                             timeouts.SyncTryCount);
     if (TSttpProtocol::GetHeadInfo(answer).CMD == kCmdSuccess) return true;

@@ -121,9 +121,10 @@ TBytesPackDynArray TSDKTCPClientClass::GetDeviceData(const TMyBytes& SendData, i
     return {TBytesPack{FHost, FPort, std::move(packet)}};
 }
 
-TBytesPackDynArray TSDKTCPClientClass::GetDatas(const TMyBytes& SendData, int32_t TimeOut)
+TBytesPackDynArray TSDKTCPClientClass::GetDatas(const TMyBytes& SendData, int32_t TimeOut,
+                                                const TSDKLastAnswer&)
 {
-    return GetDeviceData(SendData, TimeOut);  // a connection has one peer
+    return GetDeviceData(SendData, TimeOut);  // a connection has one peer: its answer is the last
 }
 
 TMyBytes TSDKTCPClientClass::ReceiveData(const TMyBytes& AData, int32_t TimeOut, int32_t TryCount, bool)

@@ -14,7 +14,8 @@ public:
 
     void SendData(const TMyBytes& SendData) override;
     TMyBytes GetData(const TMyBytes& SendData, int32_t TimeOut, int32_t TryCount) override;
-    TBytesPackDynArray GetDatas(const TMyBytes& SendData, int32_t TimeOut) override;
+    TBytesPackDynArray GetDatas(const TMyBytes& SendData, int32_t TimeOut,
+                                const TSDKLastAnswer& IsLast = {}) override;
     TBytesPackDynArray GetDeviceData(const TMyBytes& SendData, int32_t TimeOut) override;
     TMyBytes ReceiveData(const TMyBytes& AData, int32_t TimeOut, int32_t TryCount, bool retry) override;
 

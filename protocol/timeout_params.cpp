@@ -63,7 +63,14 @@ const TSDKTimeOutParams& TimeOutParams() { return g_params; }
 
 void SetTimeOutParams(const TSDKTimeOutParams& params) { g_params = params; }
 
-void LoadTimeOutParams() { g_params = ReadTimeOutParams(kTcpConfigFile, LibraryIniPath()); }
+void LoadTimeOutParams() { g_params = ReadTimeOutParams(kTcpConfigFile, ConfigFilePath()); }
+
+std::filesystem::path ConfigFilePath()
+{
+    const char* named = std::getenv(kConfigEnvVar);
+    if (named && *named) return named;
+    return LibraryIniPath();
+}
 
 TSDKTimeOutParams ReadTimeOutParams(const std::filesystem::path& tcpConfig,
                                     const std::filesystem::path& libraryIni)
@@ -80,6 +87,7 @@ TSDKTimeOutParams ReadTimeOutParams(const std::filesystem::path& tcpConfig,
     params.GetDeviceTimeOut = ReadIniInt(file, "System", "GetDeviceTimeOut", params.GetDeviceTimeOut);
     params.GetDeviceTryCount = ReadIniInt(file, "System", "GetDeviceTryCount", params.GetDeviceTryCount);
     params.GetParamTryCount = ReadIniInt(file, "System", "GetParamTryCount", params.GetParamTryCount);
+    params.AdaptiveResend = ReadIniInt(file, "System", "AdaptiveResend", params.AdaptiveResend);
     return params;
 }
 

@@ -14,6 +14,11 @@ struct TSDKTimeOutParams {
     int32_t GetDeviceTimeOut = 5000;  // ms the identity request waits; silence that ends a collection
     int32_t GetDeviceTryCount = 5;    // identity request repetitions before a scale counts as absent
     int32_t GetParamTryCount = 5;     // answers with a wrong package number tolerated per packet
+    // 1: a transfer resends after max(20 ms, 4 x the smoothed round trip) of silence instead of a whole
+    // SyncTimeOut, with the same total patience per packet; 0 (the default): the fixed timing.
+    int32_t AdaptiveResend = 0;
+    // The shortest silence before an adaptive resend. Not read from a file; tests shorten it.
+    int32_t AdaptiveResendFloorMs = 20;
 };
 
 // The file that selects TCP, relative to the current directory.
@@ -21,10 +26,16 @@ inline constexpr const char* kTcpConfigFile = "./TcpConfig.ini";
 inline constexpr uint16_t kDefaultUdpPort = 7001;
 inline constexpr uint16_t kDefaultTcpPort = 7002;
 
+// The environment variable that names the configuration file a deployment wants read instead of
+// the one beside the library ("./TcpConfig.ini" in the current directory still comes first).
+inline constexpr const char* kConfigEnvVar = "SCALINK_CONFIG";
+
 // The values read at load (the built-in defaults until LoadTimeOutParams runs).
 const TSDKTimeOutParams& TimeOutParams();
-// Reads "./TcpConfig.ini" if it exists, else LibraryIniPath(). Called once when the library is loaded.
+// Reads "./TcpConfig.ini" if it exists, else ConfigFilePath(). Called once when the library is loaded.
 void LoadTimeOutParams();
+// The file named by SCALINK_CONFIG when that is set and not empty, else LibraryIniPath().
+std::filesystem::path ConfigFilePath();
 // Replaces the values in force (tests use it for short time-outs).
 void SetTimeOutParams(const TSDKTimeOutParams& params);
 

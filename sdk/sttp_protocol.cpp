@@ -2,6 +2,7 @@
 
 #include "items/custom_item.h"
 #include "items/item_factory.h"
+#include "protocol/resend_timer.h"
 #include "protocol/socket_client.h"
 #include "protocol/sttp_discovery.h"
 #include "protocol/sttp_frame.h"
@@ -9,6 +10,8 @@
 #include "support/ip_address.h"
 #include "support/stream.h"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -26,6 +29,9 @@ TSDKCustomProtocol* TSDKSttpProtocol::CreateTask(const TSDKDeviceRawData& Raw,
 }
 
 namespace {
+
+// A bound on the extra answers with wrong package numbers that adaptive resends may excuse.
+constexpr int32_t kMaxEchoesOwed = 1000;
 
 // The item and the socket client of one run of the loop, freed on every way out.
 struct TLoopResources {
@@ -70,14 +76,20 @@ void TSDKSttpProtocol::Execute()
         TSDKSttpCustomItem& item = *res.Item;
         item.FDeviceNo =
             TSttpProtocol::GetDeviceNumber(ExecParams().DeviceRawData.SttpDeviceRawData.ADeviceNo);
-        res.Client = CreateSocketClient(TextToAddr(ExecParams().Addr), ExecParams().Port);
+        res.Client = CreatePeerSocketClient(AddrToText(TextToAddr(ExecParams().Addr)), ExecParams().Port);
         item.FImageStream = std::make_unique<TMemoryStream>();
         DoProgress(SDK_PROGRESS, 0, static_cast<uint32_t>(item.FTotal));
         FProcessIndex = 0;
 
         const TSDKTimeOutParams& timeouts = TimeOutParams();
+        const bool adaptive = timeouts.AdaptiveResend != 0;
+        TResendTimer pacing;
+        int32_t echoesOwed = 0;  // resends whose answers have not shown up yet
+        // Both buffers keep their memory from one packet to the next.
+        TMyBytes data;
+        TMyBytes answer;
         while (!Terminated()) {
-            TMyBytes data;
+            data.clear();
             const TSDKSttpSendResult send = item.GetSendData(FProcessIndex, data);
             if (send == srNext) {
                 ++FProcessIndex;
@@ -85,16 +97,34 @@ void TSDKSttpProtocol::Execute()
             }
             if (send == srExit) return;
 
-            item.FParamCountOut = timeouts.GetParamTryCount;
+            // Every adaptive resend may bring one more answer to its packet, which arrives as an answer
+            // with a wrong package number later on: that many more are tolerated.
+            item.FParamCountOut = timeouts.GetParamTryCount + (adaptive ? echoesOwed : 0);
             res.Client->SendData(data);
+            const auto sentAt = std::chrono::steady_clock::now();
+            bool resent = false;
             TSDKSttpRecvCheck verdict;
             for (;;) {
-                const TMyBytes answer =
-                    res.Client->ReceiveData(data, item.FTimeOut, timeouts.SyncTryCount, false);
+                if (adaptive) {
+                    const int32_t resendAfter = pacing.ResendAfterMs(item.FTimeOut, timeouts.AdaptiveResendFloorMs);
+                    int32_t resends = 0;
+                    res.Client->ReceiveDataPaced(data, resendAfter, item.FTimeOut,
+                                                 PatienceMs(item.FTimeOut, timeouts.SyncTryCount), answer, resends);
+                    resent = resent || resends > 0;
+                    echoesOwed = std::min(echoesOwed + resends, kMaxEchoesOwed);
+                } else {
+                    res.Client->ReceiveDataInto(data, item.FTimeOut, timeouts.SyncTryCount, answer);
+                }
                 verdict = item.SetRecvData(FProcessIndex, answer);
                 if (verdict != rcRetry) break;
+                if (echoesOwed > 0) --echoesOwed;
                 // Wait for another answer to the same packet, without sending it again.
                 if (Terminated()) return;
+            }
+            // Only an accepted answer to a packet sent once times the round trip.
+            if (adaptive && !resent && !answer.empty() && verdict != rcStop) {
+                const auto roundTrip = std::chrono::steady_clock::now() - sentAt;
+                pacing.Sample(std::chrono::duration<double, std::milli>(roundTrip).count());
             }
             if (verdict == rcStop) return;
             if (verdict != rcContinuePackage) ++FProcessIndex;

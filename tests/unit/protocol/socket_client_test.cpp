@@ -3,6 +3,7 @@
 #include "protocol/sttp_discovery.h"
 #include "protocol/sttp_frame.h"
 #include "protocol/tcp_client.h"
+#include "protocol/socket_fd.h"
 #include "protocol/udp_client.h"
 #include "support/current_dir.h"
 #include "support/ip_address.h"
@@ -10,6 +11,8 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
 
 namespace scalink {
 namespace {
@@ -82,6 +85,50 @@ TEST_F(SocketClient, UdpAnswersAndSenders)
     ASSERT_EQ(single.size(), 1u);
     EXPECT_EQ(single[0].Addr, AddrToText(scales.SectionAddr()));
     EXPECT_EQ(single[0].Port, 7001);
+}
+
+// Sends an answer-looking datagram to the client's port from another loopback address.
+void SendFromElsewhere(const std::string& from, uint16_t toPort, const TMyBytes& bytes)
+{
+    TSocketFd fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    const auto local = MakeSockAddr(from, 0);
+    const auto target = MakeSockAddr(std::string("127.0.0.1"), toPort);
+    ASSERT_EQ(::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&*local), sizeof *local), 0);
+    ASSERT_EQ(::sendto(fd.Get(), bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&*target),
+                       sizeof *target),
+              static_cast<ssize_t>(bytes.size()));
+}
+
+// A task's client is connected to its scale: a datagram from another address reaches an unconnected
+// client but never a connected one, which still gets its scale's answer.
+TEST_F(SocketClient, ConnectedUdpHearsOnlyItsPeer)
+{
+    test::TestScales scales;
+    scales[0].SetHandler(kCmdTest, AnswerWith(4));
+    const TMyBytes forged = TSttpProtocol::Package(kSttpSign, 0, kCmdTest, 9, 0, TMyBytes(4, 0xEE));
+    for (bool connected : {false, true}) {
+        TSDKUDPClientClass client(scales.Address16(0), 7001);
+        if (connected) ASSERT_TRUE(client.ConnectToPeer());
+        EXPECT_EQ(client.ConnectedToPeer(), connected);
+        scales[0].ClearReceived();
+        scales[0].Faults().Add(TSimFault::Silence());
+        client.SendData(TestRequest(9));
+        ASSERT_TRUE(scales[0].WaitForReceived(1, 1000));
+        const uint16_t clientPort = scales[0].Received()[0].PeerPort;
+        SendFromElsewhere(AddrToText8(scales.SilentAddr()), clientPort, forged);
+        TMyBytes answer;
+        EXPECT_EQ(client.ReceiveDataInto(TestRequest(9), kWait, 1, answer), !connected);
+        if (!connected) EXPECT_EQ(answer, forged);
+
+        scales[0].Faults().Clear();
+        EXPECT_TRUE(client.ReceiveDataInto(TestRequest(9), kWait, 2, answer)) << "the resend is answered";
+        EXPECT_EQ(TSttpProtocol::GetData(answer), TMyBytes(4, 0xAB));
+    }
+    // A port nobody listens on: each send's refusal is no answer, and the waits still run out.
+    TSDKUDPClientClass nobody(AddrToText(scales.SilentAddr()), 7001);
+    ASSERT_TRUE(nobody.ConnectToPeer());
+    EXPECT_TRUE(nobody.GetData(TestRequest(), kWait / 4, 3).empty());
+    EXPECT_FALSE(TSDKUDPClientClass(u"no address", 7001).ConnectToPeer());
 }
 
 TEST_F(SocketClient, UdpDatagramCutTo8192Bytes)
