@@ -26,13 +26,27 @@ uint32_t ReadBE(const uint8_t (&field)[N])
     return ReadBE(field, N);
 }
 
+// A request sent to one device's own address has nobody else behind it: a valid answer from that
+// address ends the collection without waiting for the silence. A section address (x.y.z.255, or any
+// address no device answers from) never matches a sender, so its search still collects until the
+// silence.
+TSDKLastAnswer UnicastAnswered(const TSDKSocketClientClass& client)
+{
+    const uint32_t host = TextToAddr(client.Host());
+    if (host == 0) return {};
+    return [host](const TBytesPack& answer) {
+        return TextToAddr(answer.Addr) == host && IsValidIdentityAnswer(answer.Data);
+    };
+}
+
 // Runs one identity exchange with the client's port switched from 0 to 7001 for its duration.
 template <typename Exchange>
 TSDKDevicesRawData AskIdentity(TSDKSocketClientClass& client, Exchange exchange)
 {
     const uint16_t savedPort = client.Port();
     if (savedPort == 0) client.SetPort(kDefaultUdpPort);
-    const TBytesPackDynArray answers = exchange(client, IdentityRequest(), TimeOutParams().GetDeviceTimeOut);
+    const TBytesPackDynArray answers =
+        exchange(client, IdentityRequest(), TimeOutParams().GetDeviceTimeOut, UnicastAnswered(client));
     client.SetPort(savedPort);
 
     TSDKDevicesRawData result;
@@ -70,16 +84,14 @@ TSDKDeviceRawData MakeDeviceRawData(const TMyBytes& packet, const std::u16string
 
 TSDKDevicesRawData GetDevicesRawData(TSDKSocketClientClass& UDPClient)
 {
-    return AskIdentity(UDPClient, [](TSDKSocketClientClass& c, const TMyBytes& request, int32_t timeOut) {
-        return c.GetDatas(request, timeOut);
-    });
+    return AskIdentity(UDPClient, [](TSDKSocketClientClass& c, const TMyBytes& request, int32_t timeOut,
+                                     const TSDKLastAnswer& isLast) { return c.GetDatas(request, timeOut, isLast); });
 }
 
 TSDKDevicesRawData GetSingleDeviceInfo(TSDKSocketClientClass& UDPClient)
 {
-    return AskIdentity(UDPClient, [](TSDKSocketClientClass& c, const TMyBytes& request, int32_t timeOut) {
-        return c.GetDeviceData(request, timeOut);
-    });
+    return AskIdentity(UDPClient, [](TSDKSocketClientClass& c, const TMyBytes& request, int32_t timeOut,
+                                     const TSDKLastAnswer&) { return c.GetDeviceData(request, timeOut); });
 }
 
 TSDKDeviceInfo DeviceRawDataToInfo(const TSDKDeviceRawData& DeviceRawData)

@@ -61,6 +61,9 @@ void ApplyToFrame(const TSimFault& fault, TMyBytes& frame, TSimFaultLayer::TOutc
         Reframe(frame, head, TSttpProtocol::GetData(frame));
         break;
     }
+    case TSimFaultKind::Duplicate:
+        outcome.Duplicated = true;
+        break;
     case TSimFaultKind::ErrorAnswer:
         if (fault.Side == TSimFaultSide::Request) {
             outcome.RefuseWith = static_cast<uint8_t>(fault.Value);
@@ -119,6 +122,28 @@ TSimFault TSimFault::Error(uint8_t reason, std::optional<uint16_t> cmd)
     return fault;
 }
 
+TSimFault TSimFault::Loss(double chance, TSimFaultSide side)
+{
+    TSimFault fault = Make(TSimFaultKind::Drop, std::nullopt);
+    fault.Side = side;
+    fault.Chance = chance;
+    return fault;
+}
+
+TSimFault TSimFault::Duplicate(double chance, TSimFaultSide side)
+{
+    TSimFault fault = Make(TSimFaultKind::Duplicate, std::nullopt);
+    fault.Side = side;
+    fault.Chance = chance;
+    return fault;
+}
+
+void TSimFaultLayer::Seed(uint64_t seed)
+{
+    std::lock_guard guard(lock_);
+    random_.seed(seed);
+}
+
 void TSimFaultLayer::Add(TSimFault fault)
 {
     std::lock_guard guard(lock_);
@@ -142,6 +167,8 @@ TSimFaultLayer::TOutcome TSimFaultLayer::Apply(TSimFaultSide side, uint16_t requ
         if (rule.Seen++ < f.Skip) continue;
         if (f.Every > 1 && (rule.Seen - f.Skip) % f.Every != 0) continue;
         if (f.Times >= 0 && rule.Done >= f.Times) continue;
+        // 53 random bits as a fraction: the same on every standard library, so a seed repeats anywhere.
+        if (f.Chance < 1.0 && static_cast<double>(random_() >> 11) * 0x1.0p-53 >= f.Chance) continue;
         ++rule.Done;
         ApplyToFrame(f, frame, outcome);
         if (outcome.Dropped || outcome.RefuseWith) break;

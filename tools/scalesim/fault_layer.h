@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ enum class TSimFaultKind {
     StaleParam,   // the answer's Param is lowered by Value (default 1), as if it answered an older packet
     ErrorAnswer,  // the error command with reason byte Value replaces the answer (or, on a request,
                   // the request is refused without being handled)
+    Duplicate,    // the frame goes out twice (a request is handled twice)
 };
 
 enum class TSimFaultSide { Answer, Request };
@@ -36,6 +38,7 @@ struct TSimFault {
     int Skip = 0;
     int Times = -1;
     int Every = 0;  // after Skip, act on every Every-th matching frame only (0 and 1: on each)
+    double Chance = 1.0;  // act on a matching frame with this probability (the layer's seeded random)
     int Value = 0;
     TMyBytes Bytes;
 
@@ -48,23 +51,35 @@ struct TSimFault {
     static TSimFault ShortData(int length, std::optional<uint16_t> cmd = std::nullopt);
     static TSimFault StaleParam(std::optional<uint16_t> cmd = std::nullopt, int by = 1);
     static TSimFault Error(uint8_t reason, std::optional<uint16_t> cmd = std::nullopt);
+    // Each frame of the side lost, or sent twice, with probability chance.
+    static TSimFault Loss(double chance, TSimFaultSide side);
+    static TSimFault Duplicate(double chance, TSimFaultSide side = TSimFaultSide::Answer);
 };
 
 // A fault from text, for the command line:
-// KIND[=VALUE][,cmd=N][,param=N][,skip=N][,times=N][,every=N][,request]
+// KIND[=VALUE][,cmd=N][,param=N][,skip=N][,times=N][,every=N][,chance=P][,request]
 // with KIND one of drop, silence, delay, truncate, bad-crc, corrupt, bad-flag, patch (VALUE
-// offset:hexbytes), short, stale-param, error. Numbers may be written 0x...; nothing on bad text.
+// offset:hexbytes), short, stale-param, error, dup (VALUE the chance). Numbers may be written 0x...;
+// nothing on bad text.
 std::optional<TSimFault> ParseFault(const std::string& text, std::string* error = nullptr);
+// The faults of one --fault text. Besides ParseFault's form it takes random network faults that
+// combine: loss=P (each request and each answer lost with probability P), dup=P (each answer sent
+// twice with probability P), delay=MS (each answer delayed), e.g. "loss=0.02,dup=0.01,delay=2", with
+// the options above after them (",request" or ",answer" limits them to one side).
+std::optional<std::vector<TSimFault>> ParseFaults(const std::string& text, std::string* error = nullptr);
 
 class TSimFaultLayer {
 public:
     void Add(TSimFault fault);
     void Clear();
+    // Restarts the random numbers behind Chance: the same seed and frames give the same faults.
+    void Seed(uint64_t seed);
 
     struct TOutcome {
         bool Dropped = false;
         int DelayMs = 0;
         std::optional<uint8_t> RefuseWith;  // request side: answer with this error reason instead
+        bool Duplicated = false;
     };
     // Applies the rules of one side to frame (changed in place). requestHead names the request the
     // frame belongs to, for matching.
@@ -78,6 +93,7 @@ private:
     };
     std::mutex lock_;
     std::vector<TRule> rules_;
+    std::mt19937_64 random_{0x5CA1E5u};
 };
 
 }  // namespace scalink::sim

@@ -19,6 +19,8 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <random>
 #include <set>
 
 using namespace scalink;
@@ -97,23 +99,28 @@ int main(int argc, char** argv)
     AddNumber(app, "--ethernet-mode", id.EthernetMode, "ethernet mode");
     app.add_option("--mac", id.MacAddr, "MAC address text (default: made from the address)");
     app.add_option("--fault", faultTexts,
-                   "fault for every scale: KIND[=VALUE][,cmd=N][,param=N][,skip=N][,times=N][,every=N][,request]; KIND is "
-                   "drop, silence, delay, truncate, bad-crc, corrupt, bad-flag, patch, short, stale-param, error")
+                   "fault for every scale: KIND[=VALUE][,cmd=N][,param=N][,skip=N][,times=N][,every=N][,chance=P][,request]; "
+                   "KIND is drop, silence, delay, truncate, bad-crc, corrupt, bad-flag, patch, short, stale-param, error, "
+                   "dup; or random network faults loss=P,dup=P,delay=MS (P a probability from 0 to 1)")
         ->type_name("SPEC");
+    std::optional<uint64_t> seed;
+    app.add_option("--seed", seed, "seed of the random faults, for repeatable runs (default: a new one each run)")
+        ->type_name("N");
     app.add_flag("--quiet", quiet, "log only start and stop");
     app.add_option("--dump", dumpDir, "keep files showing what each scale holds in DIR/<address>/")->type_name("DIR");
     app.add_option("--run-for", runFor, "stop after this many seconds (default: until interrupted)");
     CLI11_PARSE(app, argc, argv);
 
+    if (!seed) seed = std::random_device{}();
     std::vector<TSimFault> faults;
     for (const std::string& text : faultTexts) {
         std::string error;
-        const auto fault = ParseFault(text, &error);
-        if (!fault) {
+        const auto parsed = ParseFaults(text, &error);
+        if (!parsed) {
             std::cerr << "scalesim: --fault " << text << ": " << error << "\n";
             return 2;
         }
-        faults.push_back(*fault);
+        faults.insert(faults.end(), parsed->begin(), parsed->end());
     }
     if (!dumpDir.empty()) {
         std::error_code error;
@@ -148,6 +155,8 @@ int main(int argc, char** argv)
             config.Address = address;
             TSimScale& scale = simulator.AddScale(config);
             for (const TSimFault& fault : faults) scale.Faults().Add(fault);
+            // Each scale draws from its own sequence, so a run repeats whatever order frames arrive in.
+            scale.Faults().Seed(*seed ^ (uint64_t{scale.Addr()} * 0x9E3779B97F4A7C15ull));
             sections.insert(scale.Addr() | 0xFFu);
         }
     } catch (const std::exception& e) {
@@ -174,6 +183,7 @@ int main(int argc, char** argv)
     }
     std::string list;
     for (const std::string& address : addresses) list += " " + address;
+    if (!faults.empty()) PrintLine("faults seeded with --seed " + std::to_string(*seed));
     PrintLine("ready: " + std::to_string(addresses.size()) + " scale(s):" + list + "; UDP " +
               std::to_string(base.UdpPort) + ", TCP " + std::to_string(base.TcpPort) +
               (served.empty() ? "" : "; sections:" + served) + (base.ListenBroadcast ? "; broadcast 127.255.255.255" : "") +

@@ -306,11 +306,15 @@ void TSimScale::Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, TC
             Log("no handler for this command: no answer");
             return;
         }
-        try {
-            answers = handler(*this, request);
-        } catch (const std::exception& e) {
-            Log(std::string("handler failed: ") + e.what());
-            return;
+        // A duplicated request is handled twice, as a scale that got it twice would.
+        for (int round = 0; round < (outcome.Duplicated ? 2 : 1); ++round) {
+            try {
+                std::vector<TMyBytes> more = handler(*this, request);
+                for (TMyBytes& answer : more) answers.push_back(std::move(answer));
+            } catch (const std::exception& e) {
+                Log(std::string("handler failed: ") + e.what());
+                return;
+            }
         }
     }
 
@@ -322,6 +326,7 @@ void TSimScale::Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, TC
         }
         if (sent.DelayMs > 0 && !Pause(sent.DelayMs)) return;
         SendAnswer(answer, peer, conn);
+        if (sent.Duplicated) SendAnswer(answer, peer, conn);
     }
 }
 

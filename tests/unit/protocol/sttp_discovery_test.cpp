@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <random>
+#include <set>
 
 namespace scalink {
 namespace {
@@ -143,6 +144,47 @@ TEST_F(Discovery, SectionSearchKeepsArrivalOrder)
         EXPECT_EQ(Unpacked(found[1].PeerIP), scales.Addr(1 - firstAnswer));
         EXPECT_EQ(Unpacked(found[1].PeerPort), 7001u);
     }
+}
+
+// A scale that answers one identity request with several frames: an invalid one (wrong flag), then
+// `valid` valid ones.
+sim::TSimHandler RepeatedIdentity(int valid)
+{
+    return [valid](TSimScale& scale, const TSimRequest& request) {
+        TMyBytes data = IdentityData(scale, 256);
+        std::vector<TMyBytes> answers;
+        data[0] = 'X';
+        answers.push_back(TSttpProtocol::Package(kSttpSign, scale.DeviceNumber(), kCmdIdentity, request.Head.Param, 0, data));
+        data[0] = 'Q';
+        for (int i = 0; i < valid; ++i)
+            answers.push_back(TSttpProtocol::Package(kSttpSign, scale.DeviceNumber(), kCmdIdentity, request.Head.Param, 0, data));
+        return answers;
+    };
+}
+
+// Asked at its own address, a scale's first valid answer ends the collection (the invalid one before
+// it does not); asked at the section address, every answer of every scale is still collected.
+TEST_F(Discovery, UnicastAnswerEndsTheCollection)
+{
+    test::TestScales scales(2);
+    for (size_t i = 0; i < 2; ++i) scales[i].SetHandler(kCmdIdentity, RepeatedIdentity(2));
+
+    TSDKUDPClientClass unicast(scales.Address16(1), 0);
+    const TSDKDevicesRawData one = GetDevicesRawData(unicast);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(Unpacked(one[0].PeerIP), scales.Addr(1));
+
+    TSDKUDPClientClass section(AddrToText(scales.SectionAddr()), 0);
+    const TSDKDevicesRawData all = GetDevicesRawData(section);
+    ASSERT_EQ(all.size(), 4u);
+    std::multiset<uint32_t> senders;
+    for (const TSDKDeviceRawData& raw : all) senders.insert(Unpacked(raw.PeerIP));
+    EXPECT_EQ(senders.count(scales.Addr(0)), 2u);
+    EXPECT_EQ(senders.count(scales.Addr(1)), 2u);
+
+    TSDKDeviceInfo infos[4];
+    EXPECT_EQ(GetDevicesInfo(scales.Address16(0), 0, ptNone, infos, 4), 1) << "one-device section search";
+    EXPECT_EQ(Unpacked(GetDeviceRawData(scales.Address16(0), 0, ptNone).PeerIP), scales.Addr(0));
 }
 
 TEST_F(Discovery, SingleDeviceTakesTheClientsAddress)

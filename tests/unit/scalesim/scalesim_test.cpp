@@ -17,6 +17,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -87,6 +88,61 @@ TEST(SimFaultText, Parse)
         EXPECT_EQ(fault->Times, c.times) << c.text;
     }
     EXPECT_EQ(ParseFault("patch=3:ff00")->Bytes, (TMyBytes{0xFF, 0x00}));
+}
+
+// Random network faults: each kind its own rule, the options and a side option for every one of them;
+// loss without a side acts on requests and answers alike.
+TEST(SimFaultText, NetworkFaults)
+{
+    const auto faults = ParseFaults("loss=0.25,dup=0.5,delay=2,cmd=0xD520");
+    ASSERT_TRUE(faults.has_value());
+    ASSERT_EQ(faults->size(), 4u);
+    EXPECT_EQ((*faults)[0].Kind, TSimFaultKind::Drop);
+    EXPECT_EQ((*faults)[0].Side, TSimFaultSide::Request);
+    EXPECT_EQ((*faults)[1].Side, TSimFaultSide::Answer);
+    EXPECT_DOUBLE_EQ((*faults)[1].Chance, 0.25);
+    EXPECT_EQ((*faults)[2].Kind, TSimFaultKind::Duplicate);
+    EXPECT_DOUBLE_EQ((*faults)[2].Chance, 0.5);
+    EXPECT_EQ((*faults)[3].Kind, TSimFaultKind::Delay);
+    EXPECT_EQ((*faults)[3].Value, 2);
+    for (const TSimFault& f : *faults) EXPECT_EQ(f.Cmd, std::optional<uint16_t>(0xD520));
+
+    const auto answersOnly = ParseFaults("loss=0.1,answer");
+    ASSERT_EQ(answersOnly->size(), 1u);
+    EXPECT_EQ((*answersOnly)[0].Side, TSimFaultSide::Answer);
+    // A lone delay keeps its old meaning and options.
+    const auto delay = ParseFaults("delay=300,cmd=0x6551,times=1");
+    ASSERT_EQ(delay->size(), 1u);
+    EXPECT_EQ(delay->front().Times, 1);
+    EXPECT_DOUBLE_EQ(ParseFault("drop,chance=0.5")->Chance, 0.5);
+
+    for (const char* bad : {"loss", "loss=1.5", "loss=-0.1", "loss=x", "dup=2", "loss=0.1,delay=-3", "loss=0.1,colour=1",
+                            "drop,chance=2"}) {
+        std::string error;
+        EXPECT_FALSE(ParseFaults(bad, &error).has_value()) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+// The same seed gives the same losses whatever else happens; another seed gives others. The share
+// of frames lost follows the chance.
+TEST(SimFaultLayer, SeededChanceRepeats)
+{
+    const auto decisions = [](uint64_t seed) {
+        TSimFaultLayer layer;
+        layer.Add(TSimFault::Loss(0.3, TSimFaultSide::Answer));
+        layer.Seed(seed);
+        std::vector<bool> lost;
+        TMyBytes frame{1, 2, 3};
+        for (int i = 0; i < 2000; ++i) lost.push_back(layer.Apply(TSimFaultSide::Answer, 1, 0, frame).Dropped);
+        return lost;
+    };
+    const std::vector<bool> first = decisions(42);
+    EXPECT_EQ(decisions(42), first);
+    EXPECT_NE(decisions(43), first);
+    const auto count = std::count(first.begin(), first.end(), true);
+    EXPECT_GT(count, 450);
+    EXPECT_LT(count, 750);
 }
 
 class SimScale : public ::testing::Test {
@@ -174,6 +230,20 @@ TEST_F(SimScale, FaultRules)
     EXPECT_TRUE(TSttpProtocol::CheckPackage(patched));
     scales_[0].Faults().Add(TSimFault::Truncate(10));
     EXPECT_EQ(client_.GetData(Request(kCmdEcho, 1, {1, 2, 3, 4}), kWait, 1).size(), 10u);
+}
+
+// A duplicated answer arrives twice; a duplicated request is handled twice.
+TEST_F(SimScale, DuplicatedFrames)
+{
+    TSDKUDPClientClass section(AddrToText(scales_.SectionAddr()), 7001);
+    for (TSimFaultSide side : {TSimFaultSide::Answer, TSimFaultSide::Request}) {
+        scales_[0].Faults().Clear();
+        scales_[0].Faults().Add(TSimFault::Duplicate(1.0, side));
+        const TBytesPackDynArray answers = section.GetDatas(Request(kCmdEcho, 3, {7}), kWait);
+        ASSERT_EQ(answers.size(), 2u);
+        EXPECT_EQ(answers[0].Data, answers[1].Data);
+        EXPECT_EQ(TSttpProtocol::GetData(answers[1].Data), TMyBytes{7});
+    }
 }
 
 TEST_F(SimScale, RecordCountFromTheStore)
