@@ -1,5 +1,6 @@
 // scalink: find scales and move data to and from them from the command line.
 #include "cli_command.h"
+#include "config_override.h"
 
 #include <algorithm>
 #include <utility>
@@ -34,9 +35,13 @@ int& ExitStatus()
 
 int main(int argc, char** argv)
 {
+    scalink::cli::CleanUpConfigOverride();
     CLI::App tool{"scalink: talk to label-printing scales over the network.\n"
-                  "Time-outs and UDP/TCP come from ./TcpConfig.ini or libscalink.ini beside the library."};
+                  "Time-outs and UDP/TCP come from ./TcpConfig.ini, else the file named by SCALINK_CONFIG, else\n"
+                  "libscalink.ini beside the library; --config, --timeout and --tries override them."};
     tool.require_subcommand(1);
+    tool.fallthrough();  // the configuration options may also follow the subcommand
+    scalink::cli::AddConfigOptions(tool, argc, argv);
     scalink::cli::AddRegisteredCommands(tool);
     try {
         tool.parse(argc, argv);
