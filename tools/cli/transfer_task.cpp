@@ -3,6 +3,8 @@
 #include "cli_command.h"
 #include "data_type_names.h"
 #include "device_output.h"
+#include "fleet_run.h"
+#include "fleet_targets.h"
 #include "progress_bar.h"
 
 #include <unistd.h>
@@ -41,6 +43,10 @@ void SDK_CALL OnProgress(uint32_t code, uint32_t index, uint32_t total, void* us
     state->Outcomes.push_back(Report{code, index, total});
 }
 
+}  // namespace
+
+std::string CodeMessage(uint32_t code) { return "error " + std::to_string(code) + ": " + SDK_CodeText(code); }
+
 const char* VerbOf(TSDKProcType procType)
 {
     switch (procType) {
@@ -55,17 +61,13 @@ const char* VerbOf(TSDKProcType procType)
 // on the command line that is nearly always a mistyped name, so it is refused before the task starts.
 // Pipes are refused too: the library loads files by their size, so a pipe would read as empty.
 // Data types 13 and 30 take no import file.
-bool ImportFileMissing(const TransferOptions& options, int32_t dataType)
+bool ImportFileMissing(TSDKProcType procType, const std::string& fileName, int32_t dataType)
 {
-    if (options.ProcType != ptDown || dataType == 13 || dataType == 30) return false;
-    const std::string path = options.FileName.substr(0, options.FileName.find('?'));
+    if (procType != ptDown || dataType == 13 || dataType == 30) return false;
+    const std::string path = fileName.substr(0, fileName.find('?'));
     std::error_code error;
     return !std::filesystem::is_regular_file(path, error);
 }
-
-}  // namespace
-
-std::string CodeMessage(uint32_t code) { return "error " + std::to_string(code) + ": " + SDK_CodeText(code); }
 
 void AddTransferCommand(CLI::App& tool, const std::string& name, const std::string& description,
                         TSDKProcType procType, const char* fileHelp)
@@ -73,12 +75,26 @@ void AddTransferCommand(CLI::App& tool, const std::string& name, const std::stri
     auto options = std::make_shared<TransferOptions>();
     options->ProcType = procType;
     CLI::App* command = tool.add_subcommand(name, description);
-    command->add_option("address", options->Address, "IPv4 address of the scale")->required();
+    command->add_option("address", options->Address,
+                        "scale address, or several: ADDR,ADDR, ranges 127.0.7.1-250, networks 192.168.1.0/24, "
+                        "@FILE (one a line)")
+        ->required();
     command->add_option("type", options->DataTypeText, "data type: plu, department, ... or its number")->required();
     if (fileHelp) command->add_option("file", options->FileName, fileHelp)->required();
     command->add_option("--port", options->Port, "UDP port of the scale (7001)");
     command->add_flag("--quiet,-q", options->Quiet, "no progress bar");
-    command->callback([options] { ExitStatus() = RunTransfer(*options); });
+    command->add_option("--jobs,-j", options->Jobs, "several scales: at most N tasks at once (default: all)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 100000));
+    command->add_flag("--json", options->Json, "a JSON result per scale on standard output");
+    command->add_option("--retry", options->Retry, "several scales: run the failed ones again, up to N times")
+        ->type_name("N")
+        ->check(CLI::Range(0, 1000));
+    command->callback([options] {
+        const bool fleet = !IsSingleAddress(options->Address) || options->Json || options->Jobs > 0 ||
+                           options->Retry > 0;
+        ExitStatus() = fleet ? RunFleet(*options) : RunTransfer(*options);
+    });
 }
 
 int RunTransfer(const TransferOptions& options)
@@ -94,7 +110,7 @@ int RunTransfer(const TransferOptions& options)
         std::cerr << "scalink: unknown data type: " << options.DataTypeText << "\n";
         return kExitUsage;
     }
-    if (ImportFileMissing(options, *dataType)) {
+    if (ImportFileMissing(options.ProcType, options.FileName, *dataType)) {
         std::cerr << "scalink: no such import file (or not a regular file): " << options.FileName << "\n";
         return kExitUsage;
     }

@@ -12,12 +12,16 @@
 namespace scalink::cli {
 
 struct TransferOptions {
-    std::string Address;
+    std::string Address;           // one address, or the targets of a fleet (fleet_targets.h)
     std::optional<uint16_t> Port;  // the scale's port; 7001 when not given
     TSDKProcType ProcType = ptDown;
     std::string DataTypeText;      // a name ("plu") or a number
     std::string FileName;          // in the locale's character set; "?code page" may follow
     bool Quiet = false;            // no progress bar
+    // Fleet options: tasks at once (0: all), a JSON result per scale, re-runs of failed scales.
+    int Jobs = 0;
+    bool Json = false;
+    int Retry = 0;
 };
 
 // kExitOk when the task reported success; kExitNothingAnswered when no scale answered;
@@ -27,6 +31,10 @@ int RunTransfer(const TransferOptions& options);
 
 // "error 280: no answer from the scale (timed out)"
 std::string CodeMessage(uint32_t code);
+// "push", "pull", "delete".
+const char* VerbOf(TSDKProcType procType);
+// A push whose import file (the part before "?") is missing or not a regular file.
+bool ImportFileMissing(TSDKProcType procType, const std::string& fileName, int32_t dataType);
 
 // Adds the subcommand NAME: ADDRESS TYPE, FILE when fileHelp is given, --port and --quiet; it runs
 // a task of procType.

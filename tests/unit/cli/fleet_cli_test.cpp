@@ -1,0 +1,105 @@
+// scalink push, pull and delete on several scales at once: targets, one file per scale, the JSON
+// result per scale, --retry and the exit status on a mix of live, silent and failing scales.
+#include "protocol/sttp_frame.h"
+#include "support/sim_scales.h"
+#include "support/temp_dir.h"
+#include "unit/cli/cli_run.h"
+
+#include <scalink/scalink.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace scalink {
+namespace {
+
+class FleetCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Short waits over UDP: the configuration comes from SCALINK_CONFIG, not ./TcpConfig.ini.
+        test::WriteFileBytes(dir_ / "short.ini",
+                             "[System]\nGetDeviceTimeOut=150\nGetDeviceTryCount=1\nSyncTimeOut=200\nSyncTryCount=2\n");
+    }
+    test::CliRun Run(const std::string& args) const
+    {
+        return test::RunScalink(dir_.path(), "--config short.ini " + args);
+    }
+    // "127.A.B.1-3" for the first n scales.
+    std::string Range(size_t n) const { return scales_.Address(0) + "-" + std::to_string(n); }
+
+    const std::string sample_ =
+        (std::filesystem::path(SCALINK_FIXTURES_DIR) / ".." / ".." / "examples" / "plu_sample.txt").lexically_normal().string();
+    test::TempDir dir_;
+    test::TestScales scales_{3};
+};
+
+TEST_F(FleetCli, LiveSilentAndFailingScales)
+{
+    scales_[1].Faults().Add(sim::TSimFault::Silence());
+    const std::string silent = scales_.Address(1);
+
+    const test::CliRun push = Run("push " + Range(3) + " plu '" + sample_ + "' --json");
+    EXPECT_EQ(push.Status, 1) << "a scale that did not answer, no task failed\n" << push.Err;
+    for (size_t i : {0u, 2u}) {
+        EXPECT_NE(push.Out.find("{\"address\":\"" + scales_.Address(i) + "\",\"status\":\"ok\",\"code\":0,\"message\":\"\","
+                                "\"records\":300,\"total\":300,\"attempts\":1"),
+                  std::string::npos)
+            << push.Out;
+        EXPECT_EQ(scales_[i].Store().Count(SDK_DT_PLU), 300u);
+    }
+    EXPECT_NE(push.Out.find("{\"address\":\"" + silent + "\",\"status\":\"no-answer\",\"code\":264"), std::string::npos)
+        << push.Out;
+    EXPECT_NE(push.Out.find("\"ok\":2,\"failed\":0,\"no_answer\":1}"), std::string::npos) << push.Out;
+    EXPECT_NE(push.Err.find("push: 2 of 3 scales succeeded, 0 failed, 1 did not answer"), std::string::npos) << push.Err;
+
+    // A task that fails (the scale refuses every record) makes the status 3.
+    scales_[2].Faults().Add(sim::TSimFault::Error(4, 0xD520));
+    const test::CliRun failing = Run("push " + scales_.Address(0) + "," + scales_.Address(2) + " plu '" + sample_ + "'");
+    EXPECT_EQ(failing.Status, 3) << failing.Err;
+    const size_t line = failing.Err.find(scales_.Address(2) + " ");
+    ASSERT_NE(line, std::string::npos) << failing.Err;
+    EXPECT_NE(failing.Err.find("failed    ", line), std::string::npos) << failing.Err;
+    EXPECT_NE(failing.Err.find("error 268", line), std::string::npos) << failing.Err;
+
+    // Every scale answers: status 0, one export file per scale named by its address.
+    scales_[1].Faults().Clear();
+    scales_[2].Faults().Clear();
+    EXPECT_EQ(Run("push " + Range(3) + " plu '" + sample_ + "' --quiet").Status, 0);
+    const test::CliRun pull = Run("pull " + Range(3) + " plu out/plu.txt --jobs 2");
+    EXPECT_EQ(pull.Status, 0) << pull.Err;
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(test::ReadFileBytes(dir_ / "out" / ("plu_" + scales_.Address(i) + ".txt")), test::ReadFileBytes(sample_));
+    EXPECT_EQ(Run("pull " + Range(2) + " plu 'by/{addr}/plu.txt'").Status, 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "by" / scales_.Address(1) / "plu.txt"));
+    EXPECT_EQ(Run("delete " + Range(3) + " plu").Status, 0);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(scales_[i].Store().Count(SDK_DT_PLU), 0u);
+}
+
+TEST_F(FleetCli, RetryRunsTheFailedScalesAgain)
+{
+    // The first identity request of scale 1 is lost: with one try it fails, the re-run succeeds.
+    scales_[1].Faults().Add(sim::TSimFault::Drop(kCmdIdentity, 1));
+    test::WriteFileBytes(dir_ / "targets.txt", "# the fleet\n" + scales_.Address(0) + "\n\n" + scales_.Address(1) + "  # two\n");
+    const test::CliRun run = Run("push @targets.txt plu '" + sample_ + "' --retry 1 --json");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("{\"address\":\"" + scales_.Address(1) + "\",\"status\":\"ok\",\"code\":0,\"message\":\"\","
+                           "\"records\":300,\"total\":300,\"attempts\":2"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_EQ(run.Out.find(scales_.Address(2)), std::string::npos) << "only the file's targets";
+}
+
+TEST_F(FleetCli, BadTargetsAreUsageErrors)
+{
+    for (const std::string targets : {"127.0.0.9-3", "127.0.0.1-256", "10.0.0.0/33", "10.0.0.0/8", "@missing.txt",
+                                      "127.0.0.1,,127.0.0.2", "scale"}) {
+        const test::CliRun run = Run("delete '" + targets + "' plu");
+        EXPECT_EQ(run.Status, 2) << targets;
+        EXPECT_FALSE(run.Err.empty()) << targets;
+    }
+}
+
+}  // namespace
+}  // namespace scalink
