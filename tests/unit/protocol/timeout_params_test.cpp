@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace scalink {
 namespace {
 
@@ -82,6 +84,30 @@ TEST(TimeOutParams, IniNamedAfterTheModule)
     const auto own = LibraryIniPath();
     EXPECT_EQ(own.filename(), "unit_protocol.ini");
     EXPECT_TRUE(own.is_absolute());
+}
+
+// SCALINK_CONFIG names the file read instead of the one beside the library; "./TcpConfig.ini" still
+// comes first.
+TEST(TimeOutParams, ConfigFileFromTheEnvironment)
+{
+    TempDir dir;
+    WriteFileBytes(dir / "deploy.ini", "[System]\nGetDeviceTimeOut=150\nGetDeviceTryCount=1\n");
+    ::setenv(kConfigEnvVar, (dir / "deploy.ini").c_str(), 1);
+    EXPECT_EQ(ConfigFilePath(), dir / "deploy.ini");
+    const TSDKTimeOutParams named = ReadTimeOutParams(dir / "TcpConfig.ini", ConfigFilePath());
+    EXPECT_EQ(named.GetDeviceTimeOut, 150);
+    EXPECT_EQ(named.GetDeviceTryCount, 1);
+    EXPECT_EQ(named.SyncTimeOut, 5000) << "the defaults of a file other than ./TcpConfig.ini";
+    WriteFileBytes(dir / "TcpConfig.ini", "");
+    EXPECT_EQ(ReadTimeOutParams(dir / "TcpConfig.ini", ConfigFilePath()).GetDeviceTryCount, 2);
+
+    for (const char* unset : {"", nullptr}) {
+        if (unset)
+            ::setenv(kConfigEnvVar, unset, 1);
+        else
+            ::unsetenv(kConfigEnvVar);
+        EXPECT_EQ(ConfigFilePath(), LibraryIniPath());
+    }
 }
 
 }  // namespace
