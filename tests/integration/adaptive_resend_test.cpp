@@ -89,8 +89,11 @@ TEST_F(AdaptiveResend, SilentScaleGetsTheSamePatience)
         SetTimeOutParams(params);
         scales_[0].ClearReceived();
         EXPECT_EQ(Transfer(0, ptDown, dir_ / "one.txt").back(), Triple(280, 1, 1)) << adaptive;
-        if (!adaptive) EXPECT_EQ(FramesOf(0, 0xD520), 4u) << "one send and three resends";
-        if (adaptive) EXPECT_GE(FramesOf(0, 0xD520), 3u) << "resent within the same patience";
+        if (adaptive) {
+            EXPECT_GE(FramesOf(0, 0xD520), 3u) << "resent within the same patience";
+        } else {
+            EXPECT_EQ(FramesOf(0, 0xD520), 4u) << "one send and three resends";
+        }
     }
 }
 

@@ -78,7 +78,7 @@ void Apply(const ConfigOverride& values, char** argv)
     std::string temporary;
     std::string config = values.File ? std::filesystem::absolute(*values.File).string() : "";
     if (values.TimeOutMs || values.Tries) {
-        const std::string merged = MergedConfig(values, values.File ? *values.File : DefaultConfigFile());
+        const std::string merged = MergedConfig(values, values.File ? std::filesystem::path(*values.File) : DefaultConfigFile());
         const char* dir = std::getenv("TMPDIR");
         std::string name = std::string(dir && *dir ? dir : "/tmp") + "/scalink-config-XXXXXX";
         const int fd = ::mkstemp(name.data());

@@ -310,9 +310,8 @@ int RunFleet(const TransferOptions& options)
         for (size_t i = 0; i < runs.size(); ++i) {
             ScaleRun& run = *runs[i];
             std::lock_guard guard(run.Lock);
-            const uint32_t code = run.State == ScaleState::Absent ? SDK_ERR_NO_DEVICE
-                                  : run.Codes.empty()               ? 0
-                                                                    : run.Codes.back();
+            uint32_t code = run.Codes.empty() ? 0 : run.Codes.back();
+            if (run.State == ScaleState::Absent) code = SDK_ERR_NO_DEVICE;
             json << (i ? "," : "") << "\n {\"address\":" << JsonText(run.Address)
                  << ",\"status\":" << JsonText(StateText(run.State)) << ",\"code\":" << code
                  << ",\"message\":" << JsonText(run.State == ScaleState::Ok ? "" : run.Message)

@@ -153,6 +153,7 @@ int main(int argc, char** argv)
         for (const std::string& address : addresses) {
             TSimScaleConfig config = base;
             config.Address = address;
+            config.RecordReceived = false;  // nobody asks; a long run would only grow
             TSimScale& scale = simulator.AddScale(config);
             for (const TSimFault& fault : faults) scale.Faults().Add(fault);
             // Each scale draws from its own sequence, so a run repeats whatever order frames arrive in.

@@ -90,6 +90,8 @@ TSimScale::TSimScale(TSimScaleConfig config, TSimLog log) : config_(std::move(co
             Log(std::string("no broadcast listening: ") + e.what());
         }
     }
+    deviceNumber_ = GetDeviceNumber(BuildDeviceInfo(config_.Identity, addr_).ADeviceNo);
+    datagram_.resize(kMaxDatagram);
     wake_ = TSocketFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!wake_.Valid()) throw std::runtime_error("eventfd failed");
     thread_ = std::thread([this] { Run(); });
@@ -119,11 +121,12 @@ void TSimScale::SetIdentity(const TSimIdentity& identity)
 {
     std::lock_guard guard(lock_);
     config_.Identity = identity;
+    deviceNumber_ = GetDeviceNumber(BuildDeviceInfo(identity, addr_).ADeviceNo);
 }
 
 TSDKSttpDeviceInfo TSimScale::DeviceInfo() const { return BuildDeviceInfo(Identity(), addr_); }
 
-int32_t TSimScale::DeviceNumber() const { return GetDeviceNumber(DeviceInfo().ADeviceNo); }
+int32_t TSimScale::DeviceNumber() const { return deviceNumber_; }
 
 void TSimScale::SetHandler(uint16_t cmd, TSimHandler handler)
 {
@@ -186,7 +189,8 @@ bool TSimScale::Pause(int ms)
 void TSimScale::Run()
 {
     while (true) {
-        std::vector<pollfd> fds{{wake_.Get(), POLLIN, 0}, {udp_.Get(), POLLIN, 0}, {listener_.Get(), POLLIN, 0}};
+        std::vector<pollfd>& fds = pollFds_;
+        fds.assign({{wake_.Get(), POLLIN, 0}, {udp_.Get(), POLLIN, 0}, {listener_.Get(), POLLIN, 0}});
         if (broadcast_.Valid()) fds.push_back({broadcast_.Get(), POLLIN, 0});
         const size_t firstConnection = fds.size();
         for (const TConnection& c : connections_) fds.push_back({c.Fd.Get(), POLLIN, 0});
@@ -229,13 +233,12 @@ void TSimScale::Run()
 
 void TSimScale::ReadDatagram(int fd, TSimVia via)
 {
-    TMyBytes buffer(kMaxDatagram);
     sockaddr_in peer{};
     socklen_t len = sizeof peer;
-    const ssize_t n = ::recvfrom(fd, buffer.data(), buffer.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&peer), &len);
+    const ssize_t n =
+        ::recvfrom(fd, datagram_.data(), datagram_.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&peer), &len);
     if (n < 0) return;
-    buffer.resize(static_cast<size_t>(n));
-    Process(std::move(buffer), via, peer, nullptr);
+    Process(TMyBytes(datagram_.begin(), datagram_.begin() + n), via, peer, nullptr);
 }
 
 void TSimScale::ReadConnection(TConnection& conn, bool& closed)
@@ -262,12 +265,15 @@ void TSimScale::ReadConnection(TConnection& conn, bool& closed)
 
 void TSimScale::Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, TConnection* conn)
 {
-    {
-        std::lock_guard guard(lock_);
-        received_.push_back(TSimReceivedFrame{frame, via, AddrToText8(ntohl(peer.sin_addr.s_addr)), ntohs(peer.sin_port)});
+    if (config_.RecordReceived) {
+        {
+            std::lock_guard guard(lock_);
+            received_.push_back(
+                TSimReceivedFrame{frame, via, AddrToText8(ntohl(peer.sin_addr.s_addr)), ntohs(peer.sin_port)});
+        }
+        changed_.notify_all();
     }
-    changed_.notify_all();
-    Log(ViaText(via) + " from " + PeerText(peer) + ": " + Describe(frame) + " [" + Hex(frame, 24) + "]");
+    if (Logging()) Log(ViaText(via) + " from " + PeerText(peer) + ": " + Describe(frame) + " [" + Hex(frame, 24) + "]");
 
     TSimRequest request;
     request.Head = TSttpProtocol::GetHeadInfo(frame);
@@ -332,7 +338,7 @@ void TSimScale::Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, TC
 
 void TSimScale::SendAnswer(const TMyBytes& answer, const sockaddr_in& peer, TConnection* conn)
 {
-    Log("answer: " + Describe(answer));
+    if (Logging()) Log("answer: " + Describe(answer));
     if (conn) {
         size_t sent = 0;
         while (sent < answer.size()) {

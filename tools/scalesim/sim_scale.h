@@ -8,6 +8,9 @@
 #include "tools/scalesim/record_store.h"
 #include "tools/scalesim/sim_identity.h"
 
+#include <poll.h>
+
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -25,6 +28,8 @@ struct TSimScaleConfig {
     uint16_t TcpPort = 7002;
     // Also take requests sent to 127.255.255.255, the broadcast address of the loopback network.
     bool ListenBroadcast = true;
+    // Keep every received frame for Received() (tests); a long-running emulator turns this off.
+    bool RecordReceived = true;
     TSimIdentity Identity;
 };
 
@@ -100,6 +105,8 @@ private:
     // false when the scale was stopped meanwhile.
     bool Pause(int ms);
     void Log(const std::string& line) const;
+    // Whether log lines go anywhere: per-frame lines are not even formatted otherwise.
+    bool Logging() const { return static_cast<bool>(log_); }
 
     TSimScaleConfig config_;
     uint32_t addr_ = 0;
@@ -107,6 +114,9 @@ private:
 
     TSocketFd udp_, broadcast_, listener_, wake_;
     std::vector<TConnection> connections_;
+    std::vector<pollfd> pollFds_;  // reused by every turn of Run
+    TMyBytes datagram_;            // the receive buffer of every datagram
+    std::atomic<int32_t> deviceNumber_{0};
 
     TSimRecordStore store_;
     TSimFaultLayer faults_;

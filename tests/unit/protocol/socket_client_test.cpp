@@ -108,7 +108,9 @@ TEST_F(SocketClient, ConnectedUdpHearsOnlyItsPeer)
     const TMyBytes forged = TSttpProtocol::Package(kSttpSign, 0, kCmdTest, 9, 0, TMyBytes(4, 0xEE));
     for (bool connected : {false, true}) {
         TSDKUDPClientClass client(scales.Address16(0), 7001);
-        if (connected) ASSERT_TRUE(client.ConnectToPeer());
+        if (connected) {
+            ASSERT_TRUE(client.ConnectToPeer());
+        }
         EXPECT_EQ(client.ConnectedToPeer(), connected);
         scales[0].ClearReceived();
         scales[0].Faults().Add(TSimFault::Silence());
@@ -118,7 +120,9 @@ TEST_F(SocketClient, ConnectedUdpHearsOnlyItsPeer)
         SendFromElsewhere(AddrToText8(scales.SilentAddr()), clientPort, forged);
         TMyBytes answer;
         EXPECT_EQ(client.ReceiveDataInto(TestRequest(9), kWait, 1, answer), !connected);
-        if (!connected) EXPECT_EQ(answer, forged);
+        if (!connected) {
+            EXPECT_EQ(answer, forged);
+        }
 
         scales[0].Faults().Clear();
         EXPECT_TRUE(client.ReceiveDataInto(TestRequest(9), kWait, 2, answer)) << "the resend is answered";

@@ -101,7 +101,7 @@ TEST(TimeOutParams, ConfigFileFromTheEnvironment)
     WriteFileBytes(dir / "TcpConfig.ini", "");
     EXPECT_EQ(ReadTimeOutParams(dir / "TcpConfig.ini", ConfigFilePath()).GetDeviceTryCount, 2);
 
-    for (const char* unset : {"", nullptr}) {
+    for (const char* unset : {static_cast<const char*>(""), static_cast<const char*>(nullptr)}) {
         if (unset)
             ::setenv(kConfigEnvVar, unset, 1);
         else
