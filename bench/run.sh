@@ -62,7 +62,7 @@ export SCALINK_CONFIG=$work/config.ini
 # Import files: the shipped sample grown to 1000 and 20000 rows.
 python3 - "$work" <<'PY'
 import sys
-lines = open("examples/plu_sample.txt", encoding="utf-8-sig").read().split("\r\n")
+lines = open("examples/plu_sample.txt", encoding="utf-8-sig", newline="").read().split("\r\n")
 header, rows = lines[0], [l for l in lines[1:] if l]
 for n in (1000, 20000):
     with open(f"{sys.argv[1]}/plu{n}.txt", "w", encoding="utf-8-sig", newline="") as f:
@@ -86,11 +86,12 @@ if [ -n "$before" ]; then
 fi
 
 echo "== download vs the UDP floor"
-ratio=$("$build/bench/bench_plu_transfer" 20000 3 | sed -n 's/.*ratio a\/b *\([0-9.]*\).*/\1/p')
+# The bench programs find the sample file relative to where they were built.
+ratio=$(cd "$build" && bench/bench_plu_transfer 20000 3 | sed -n 's/.*ratio a\/b *\([0-9.]*\).*/\1/p')
 figure download_vs_floor "$ratio" ratio
 
 echo "== data cache"
-rate=$("$build/bench/bench_plu_cache" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+rate=$(cd "$build" && bench/bench_plu_cache --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
         --benchmark_format=json | python3 -c '
 import json, sys
 for b in json.load(sys.stdin)["benchmarks"]:
@@ -98,7 +99,7 @@ for b in json.load(sys.stdin)["benchmarks"]:
 figure cache_rows_per_s "$rate" rows/s
 if command -v valgrind > /dev/null; then
   instructions() {
-    valgrind --tool=callgrind --callgrind-out-file="$work/cg.$1" "$build/bench/bench_plu_cache" --once "$1" 2>&1 |
+    (cd "$build" && valgrind --tool=callgrind --callgrind-out-file="$work/cg.$1" bench/bench_plu_cache --once "$1" 2>&1) |
       sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
   }
   full=$(instructions 20000); empty=$(instructions 0)
