@@ -7,7 +7,11 @@
 #include <unicode/ustring.h>
 
 #include <langinfo.h>
+
 #include <cstring>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace scalink {
 
@@ -225,12 +229,69 @@ std::u16string TurkishDecode(UConverter* conv, const uint8_t* data, size_t len)
     return text;
 }
 
+// Plain ASCII without NUL: U+0001..U+007F only.
+bool IsPlainAscii(std::u16string_view text)
+{
+    for (const char16_t ch : text)
+        if (static_cast<char16_t>(ch - 1) >= 0x7F) return false;
+    return true;
+}
+
+void AppendAscii(std::u16string_view text, TMyBytes& out)
+{
+    const size_t base = out.size();
+    out.resize(base + text.size());
+    uint8_t* dst = out.data() + base;
+    for (const char16_t ch : text) *dst++ = static_cast<uint8_t>(ch);
+}
+
+// Whether ICU writes every character U+0001..U+007F of the code page as that very byte (true for
+// the code pages of scales: 936, 950, 949, 932, 125x, 874 ...; false for EBCDIC or ISO-2022, say).
+// Asked once per thread and code page.
+bool IcuKeepsAscii(int32_t codePage, UConverter* conv)
+{
+    thread_local std::vector<std::pair<int32_t, bool>> known;
+    for (const auto& [cp, keeps] : known)
+        if (cp == codePage) return keeps;
+    char16_t all[0x7F];
+    for (size_t i = 0; i < std::size(all); ++i) all[i] = static_cast<char16_t>(i + 1);
+    TMyBytes bytes;
+    IcuEncodeAppend(conv, std::u16string_view(all, std::size(all)), bytes);
+    bool keeps = bytes.size() == std::size(all);
+    for (size_t i = 0; keeps && i < bytes.size(); ++i) keeps = bytes[i] == i + 1;
+    known.emplace_back(codePage, keeps);
+    return keeps;
+}
+
+// Text that every byte-per-ASCII-character code page writes byte for byte needs no converter.
+bool KeepsAscii(const TResolved& r, int32_t codePage)
+{
+    switch (r.Codec) {
+        case TCodec::UTF8:
+        case TCodec::VISCII:
+        case TCodec::LowByte:
+            return true;
+        case TCodec::UTF16LE:
+        case TCodec::UTF16BE:
+            return false;
+        case TCodec::Turkish:
+        case TCodec::Icu:
+            // Code page 0 follows the locale, which may change: it always asks the converter.
+            return codePage != kCodePageSystem && IcuKeepsAscii(codePage, r.Converter);
+    }
+    return false;
+}
+
 }  // namespace
 
 void EncodeTextAppend(std::u16string_view Text, int32_t CodePage, TMyBytes& Out)
 {
     if (Text.empty()) return;
     const TResolved r = Resolve(CodePage);
+    if (IsPlainAscii(Text) && KeepsAscii(r, CodePage)) {
+        AppendAscii(Text, Out);
+        return;
+    }
     switch (r.Codec) {
         case TCodec::UTF8:
             Utf8EncodeAppend(Text, Out);

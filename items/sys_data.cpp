@@ -4,6 +4,7 @@
 #include "items/field_codec_names.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -72,6 +73,24 @@ bool TryParseMagnitude(std::u16string_view text, bool& negative, uint64_t& magni
     magnitude = value;
     return true;
 }
+
+// 10^0 .. 10^19.
+constexpr std::array<uint64_t, 20> kPowersOf10 = [] {
+    std::array<uint64_t, 20> powers{};
+    uint64_t p = 1;
+    for (uint64_t& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+// The packed-decimal byte of 0 .. 99.
+constexpr std::array<uint8_t, 100> kPackedPairs = [] {
+    std::array<uint8_t, 100> pairs{};
+    for (unsigned i = 0; i < 100; ++i) pairs[i] = static_cast<uint8_t>((i / 10) << 4 | (i % 10));
+    return pairs;
+}();
 
 void PutBigEndian(uint8_t* dst, uint64_t value, int bytes)
 {
@@ -170,13 +189,17 @@ void TMySysData::SetBCDValue(uint64_t Value, uint8_t* lpData, int32_t nSize)
 {
     if (lpData == nullptr || nSize <= 0) return;
     // At least 2 * nSize digits, zero-padded on the left; a longer number keeps its leading digits, so
-    // drop the surplus low digits first and then fill the bytes from the right, two digits at a time.
-    int digits = 1;
-    for (uint64_t v = Value; v >= 10; v /= 10) ++digits;
-    for (int64_t surplus = digits - int64_t{2} * nSize; surplus > 0; --surplus) Value /= 10;
-    for (int32_t i = nSize - 1; i >= 0; --i, Value /= 100) {
-        const auto pair = static_cast<unsigned>(Value % 100);
-        lpData[i] = static_cast<uint8_t>((pair / 10) << 4 | (pair % 10));
+    // drop the surplus low digits first (rare: the field is too small for the number) and then fill
+    // the bytes from the right, two digits at a time.
+    if (nSize < 10 && Value >= kPowersOf10[2 * nSize]) {
+        int digits = 1;
+        for (uint64_t v = Value; v >= 10; v /= 10) ++digits;
+        for (int64_t surplus = digits - int64_t{2} * nSize; surplus > 0; --surplus) Value /= 10;
+    }
+    for (int32_t i = nSize - 1; i >= 0; --i) {
+        const uint64_t rest = Value / 100;
+        lpData[i] = kPackedPairs[Value - rest * 100];
+        Value = rest;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <set>
@@ -166,6 +167,52 @@ TEST(CodePage, ConvertersWorkOnSeveralThreadsAtOnce)
         });
     for (auto& t : threads) t.join();
     EXPECT_EQ(failures.load(), 0);
+}
+
+// Plain ASCII skips the converter only where the converter itself would write each character as its
+// own byte: EBCDIC and ISO-2022 keep going through ICU, UTF-16 is never taken for it, a NUL or any
+// character above U+007F sends the whole text to the converter.
+TEST(CodePage, PlainAsciiShortcutGivesTheConvertersBytes)
+{
+    struct Case {
+        int32_t codePage;
+        std::u16string text;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {936, u"Apple 12", {'A', 'p', 'p', 'l', 'e', ' ', '1', '2'}},
+        {1252, u"~\x7F\x01", {'~', 0x7F, 0x01}},
+        {12581258, u"Pho", {'P', 'h', 'o'}},
+        {64386438, u"ab", {'a', 'b'}},
+        {37, u"A1", {0xC1, 0xF1}},                             // EBCDIC
+        {1200, u"A", {'A', 0}},                                // UTF-16 LE
+        {936, std::u16string(u"A\0B", 3), {'A', 0, 'B'}},      // NUL goes through the converter
+        {64386438, std::u16string(u"A\0B", 3), {'A', ' ', 'B'}},  // ... which writes a space here
+        {936, u"A\u4E2D", {'A', 0xD6, 0xD0}},
+        {932, u"\x1A\x1C\x7F", {0x7F, 0x1A, 0x1C}},  // ICU's 932 moves three control codes: no shortcut
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EncodeText(c.text, c.codePage), c.bytes) << c.codePage;
+        TMyBytes appended{9};
+        EncodeTextAppend(c.text, c.codePage, appended);
+        ASSERT_EQ(appended.size(), c.bytes.size() + 1) << c.codePage;
+        EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), appended.begin() + 1)) << c.codePage;
+    }
+    // Every ASCII character through every code page a scale may use: its own byte, which the decoder
+    // (never taking the shortcut) reads back as that character.
+    std::u16string ascii;
+    TMyBytes asciiBytes;
+    for (char16_t ch = 1; ch < 0x80; ++ch) {
+        ascii.push_back(ch);
+        asciiBytes.push_back(static_cast<uint8_t>(ch));
+    }
+    for (int32_t cp : {874, 936, 949, 950, 1250, 1251, 1252, 1253, 1255, 1256, 1257, 1258, 20127, 28591, 65001}) {
+        EXPECT_EQ(EncodeText(ascii, cp), asciiBytes) << cp;
+        EXPECT_EQ(DecodeText(asciiBytes, cp), ascii) << cp;
+    }
+    // 1254 and VISCII read a few control bytes as letters, but write ASCII as its own bytes.
+    EXPECT_EQ(EncodeText(ascii, 1254), asciiBytes);
+    EXPECT_EQ(EncodeText(ascii, kCodePageVISCII), asciiBytes);
 }
 
 }  // namespace

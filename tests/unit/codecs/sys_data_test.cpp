@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 namespace scalink {
 namespace {
 
@@ -92,6 +95,28 @@ TEST(SysData, NegativeBcdThrowsAndLeavesTheFieldAlone)
     EXPECT_THROW(TMySysData::SetBCD(u"-5", field.data(), 3, 0), EConvertError);
     EXPECT_THROW(TMySysData::SetBCD(u"-123456", field.data(), 1, 0), EConvertError);
     EXPECT_EQ(field, TMyBytes(3, 0));
+}
+
+// The packing against its definition written out digit by digit: the number with at least 2 x size
+// digits, zero-padded on the left, its first 2 x size digits two to a byte; numbers of every length
+// into fields of every size.
+TEST(SysData, BcdPackingMatchesItsDefinitionForEveryLengthAndSize)
+{
+    std::mt19937_64 random(1234);
+    for (int round = 0; round < 20000; ++round) {
+        const int digits = 1 + round % 20;
+        uint64_t value = random() % 10;
+        for (int d = 1; d < digits; ++d) value = value * 10 + random() % 10;
+        const int32_t size = 1 + (round / 20) % 12;
+        std::string text = std::to_string(value);
+        if (text.size() < static_cast<size_t>(2 * size)) text.insert(0, 2 * size - text.size(), '0');
+        TMyBytes expected(static_cast<size_t>(size));
+        for (int32_t i = 0; i < size; ++i)
+            expected[static_cast<size_t>(i)] = static_cast<uint8_t>((text[2 * i] - '0') << 4 | (text[2 * i + 1] - '0'));
+        TMyBytes field(static_cast<size_t>(size), 0xEE);
+        TMySysData::SetBCDValue(value, field.data(), size);
+        ASSERT_EQ(field, expected) << value << " into " << size;
+    }
 }
 
 struct TReadCase {
