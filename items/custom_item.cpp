@@ -212,15 +212,18 @@ int32_t TSDKSttpCustomItem::UPDataCountAt(const TMyBytes& Counts, int Slot)
     return Counts[at] << 8 | Counts[at + 1];
 }
 
+TMyBytes TSDKSttpCustomItem::ClockData(std::time_t When)
+{
+    std::tm local{};
+    localtime_r(&When, &local);
+    return {PackTwoDigits(local.tm_year % 100), PackTwoDigits(local.tm_mon + 1), PackTwoDigits(local.tm_mday),
+            PackTwoDigits(local.tm_hour),       PackTwoDigits(local.tm_min),     PackTwoDigits(local.tm_sec),
+            0};
+}
+
 bool TSDKSttpCustomItem::SynchronizeTime()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const TMyBytes data = {PackTwoDigits(local.tm_year % 100), PackTwoDigits(local.tm_mon + 1),
-                           PackTwoDigits(local.tm_mday),       PackTwoDigits(local.tm_hour),
-                           PackTwoDigits(local.tm_min),        PackTwoDigits(local.tm_sec),
-                           0};
+    const TMyBytes data = ClockData(std::time(nullptr));
     const TSKDExecParams& params = ExecParams();
     const TSDKTimeOutParams& timeouts = TimeOutParams();
     auto client = CreatePeerSocketClient(params.Addr, params.Port);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -108,6 +109,8 @@ public:
     // Sets the device clock to the local time; false (after DoCommonProgress (answer, 0, 0)) when
     // the device does not confirm.
     bool SynchronizeTime();
+    // The clock request's data for a moment: its local time as BCD "YYMMDDhhmmss" and a zero byte.
+    static TMyBytes ClockData(std::time_t When);
 
     // Tab-joined names of the fields that have an export codec, less "%Nil%" and "Reserve".
     static std::u16string GetExportHeaderLine(const TSDKRAMFieldDynArray& Fields,

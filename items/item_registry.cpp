@@ -18,6 +18,13 @@
 #include "items/commodity/plu_item.h"
 #include "items/commodity/supplier_item.h"
 #include "items/commodity/unit_item.h"
+#include "items/device/advertising_item.h"
+#include "items/device/config_item.h"
+#include "items/device/device_param_item.h"
+#include "items/device/ip_and_port_item.h"
+#include "items/device/time_item.h"
+#include "items/device/touch_file_item.h"
+#include "items/device/wifi_item.h"
 
 namespace scalink {
 
@@ -46,15 +53,15 @@ const TSDKItemRegistration kItemClasses[] = {
 
     {8, ItemClassOf<TSDKSttpNotesItem>()},
 
-    // {11, ItemClassOf<TSDKSttpAdvertisingItem>()},
+    {11, ItemClassOf<TSDKSttpAdvertisingItem>()},
 
-    // {12, ItemClassOf<TSDKSttpDeviceParamItem>()},
+    {12, ItemClassOf<TSDKSttpDeviceParamItem>()},
 
-    // {13, ItemClassOf<TSDKSttpTimeItem>()},
+    {13, ItemClassOf<TSDKSttpTimeItem>()},
 
     {14, ItemClassOf<TSDKSttpOperatorItem>()},
 
-    // {15, ItemClassOf<TSDKSttpWifiItem>()},
+    {15, ItemClassOf<TSDKSttpWifiItem>()},
 
     // {17, ItemClassOf<TSDKSttpUpDeleteWaterItem>()},
 
@@ -80,7 +87,7 @@ const TSDKItemRegistration kItemClasses[] = {
 
     // {30, ItemClassOf<TSDKSttpPLU_Delete_Item>()},
 
-    // {31, ItemClassOf<TSDKIPAndPortItem>()},
+    {31, ItemClassOf<TSDKIPAndPortItem>()},
 
     // {32, ItemClassOf<TSDKSttpTrayItem>()},
 
@@ -116,7 +123,7 @@ const TSDKItemRegistration kItemClasses[] = {
 
     {48, ItemClassOf<TSDKSttpSupplierItem>()},
 
-    // {49, ItemClassOf<TSDKSttpConfigItem>()},
+    {49, ItemClassOf<TSDKSttpConfigItem>()},
 
     // {4096, ItemClassOf<TSDKSttpFontItem>()},
 
@@ -152,9 +159,9 @@ const TSDKItemRegistration kItemClasses[] = {
 
     // {12290, ItemClassOf<TSDKSttpRX4ProgramItem>()},
 
-    // {12291, ItemClassOf<TSDKSttpTouchParamSetingItem>()},
+    {12291, ItemClassOf<TSDKSttpTouchParamSetingItem>()},
 
-    // {12292, ItemClassOf<TSDKSttpTouchScaleHotKeyItem>()},
+    {12292, ItemClassOf<TSDKSttpTouchScaleHotKeyItem>()},
 
     {12293, ItemClassOf<TSDKSttpDelHotkey>()},
 };

@@ -88,6 +88,9 @@ TSDKTimeOutParams ReadTimeOutParams(const std::filesystem::path& tcpConfig,
     params.GetDeviceTryCount = ReadIniInt(file, "System", "GetDeviceTryCount", params.GetDeviceTryCount);
     params.GetParamTryCount = ReadIniInt(file, "System", "GetParamTryCount", params.GetParamTryCount);
     params.AdaptiveResend = ReadIniInt(file, "System", "AdaptiveResend", params.AdaptiveResend);
+    const int32_t okFlag = ReadIniInt(file, "System", "SysOKFlag", static_cast<int32_t>(params.SysOKFlag));
+    // More than eight digits would not fit the four BCD bytes: such a value keeps the default.
+    if (okFlag >= 0 && okFlag <= 99999999) params.SysOKFlag = static_cast<uint32_t>(okFlag);
     return params;
 }
 

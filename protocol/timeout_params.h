@@ -19,6 +19,9 @@ struct TSDKTimeOutParams {
     int32_t AdaptiveResend = 0;
     // The shortest silence before an adaptive resend. Not read from a file; tests shorten it.
     int32_t AdaptiveResendFloorMs = 20;
+    // The eight-digit constant that a scale expects in the first four bytes of its system options
+    // before it accepts them ([System] SysOKFlag=; 0 to 99999999).
+    uint32_t SysOKFlag = 20161201;
 };
 
 // The file that selects TCP, relative to the current directory.

@@ -170,6 +170,10 @@ enum {
     SDK_ERR_FIRMWARE_TOO_LARGE = 291,
     SDK_ERR_FIRMWARE_NAME = 292,
     SDK_ERR_NO_RECORD_LAYOUT = 293, /* the scale's board type has no record layout for this data; nothing was sent */
+    /* settings and maintenance files */
+    SDK_ERR_IMPORT_EMPTY = 310,     /* the import file is missing or holds no line, not even a header; nothing was sent */
+    SDK_ERR_SETTING_MISSING = 311,  /* the import file has no data row with every value the setting needs; nothing was sent */
+    SDK_ERR_FILE_TOO_LARGE = 312,   /* the file is larger than its transfer can announce; nothing was sent */
     SDK_ERR_DEVICE_REASON_OTHER = 511 /* the scale's error answer with reason 0 or above 10 */
 };
 
@@ -416,6 +420,9 @@ static inline const char *SDK_CodeText(uint32_t code)
     case 291: return "firmware file is larger than the maximum";
     case 292: return "firmware file name not accepted";
     case 293: return "the scale's board type has no record layout for this data; nothing was sent";
+    case 310: return "the import file is missing or empty (not even a header line); nothing was sent";
+    case 311: return "the import file has no data row with every value the setting needs; nothing was sent";
+    case 312: return "the file is larger than its transfer can announce; nothing was sent";
     case 511: return "the scale refused the request (unknown reason)";
     default: return "unknown code";
     }

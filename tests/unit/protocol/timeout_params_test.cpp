@@ -112,3 +112,27 @@ TEST(TimeOutParams, ConfigFileFromTheEnvironment)
 
 }  // namespace
 }  // namespace scalink
+
+namespace scalink {
+namespace {
+
+TEST(TimeOutParams, SysOKFlagTakesEightDigitsAtMost)
+{
+    const std::pair<const char*, uint32_t> cases[] = {
+        {"", 20161201},
+        {"[System]\nSysOKFlag=12345678\n", 12345678},
+        {"[System]\nSysOKFlag=00000042\n", 42},
+        {"[System]\nSysOKFlag=0\n", 0},
+        {"[System]\nSysOKFlag=123456789\n", 20161201},
+        {"[System]\nSysOKFlag=-1\n", 20161201},
+        {"[System]\nSysOKFlag=12ab\n", 20161201},
+    };
+    for (const auto& [ini, expected] : cases) {
+        test::TempDir dir;
+        test::WriteFileBytes(dir / "TcpConfig.ini", ini);
+        EXPECT_EQ(ReadTimeOutParams(dir / "TcpConfig.ini", dir / "none.ini").SysOKFlag, expected) << ini;
+    }
+}
+
+}  // namespace
+}  // namespace scalink

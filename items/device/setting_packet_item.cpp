@@ -1,0 +1,51 @@
+#include "items/device/setting_packet_item.h"
+
+#include "items/commodity/table_steps.h"
+
+namespace scalink {
+
+TSDKSettingPacketItem::TSDKSettingPacketItem(TSDKTaskContext* SttpProtocol, uint16_t Cmd)
+    : TSDKSttpCustomItem(SttpProtocol), FCmd(Cmd)
+{
+    FTotal = 1;
+}
+
+uint32_t TSDKSettingPacketItem::DoneReportIndex(int32_t) const { return static_cast<uint32_t>(FDataIndex); }
+
+bool TSDKSettingPacketItem::ReadFirstRowPair(std::u16string& First, std::u16string& Second)
+{
+    const TMyStringsDynArray rows = ReadImportRows(*this);
+    if (rows.empty()) {
+        FMissingCode = SDK_ERR_IMPORT_EMPTY;
+    } else if (rows.size() < 2 || rows[1].size() < 2) {
+        FMissingCode = SDK_ERR_SETTING_MISSING;
+    } else {
+        First = rows[1][0];
+        Second = rows[1][1];
+        return true;
+    }
+    return false;
+}
+
+TSDKSttpSendResult TSDKSettingPacketItem::Down_GetSendData(int32_t Index, TMyBytes& Data)
+{
+    const auto total = static_cast<uint32_t>(FTotal);
+    if (Index >= FTotal) {
+        DoProgress(SDK_OK, DoneReportIndex(Index), total);
+        return srExit;
+    }
+    if (FMissingCode != 0) {
+        DoProgress(FMissingCode, 0, total);
+        return srExit;
+    }
+    Data = Package(FCmd, static_cast<uint16_t>(Index), SettingData());
+    return srContinue;
+}
+
+TSDKSttpRecvCheck TSDKSettingPacketItem::Down_SetRecvData(int32_t Index, const TMyBytes& Data)
+{
+    const auto done = static_cast<uint32_t>(Index) + 1;
+    return AcceptSuccessAnswer(*this, Data, done, done, static_cast<uint32_t>(Index));
+}
+
+}  // namespace scalink

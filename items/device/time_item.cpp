@@ -1,0 +1,14 @@
+#include "items/device/time_item.h"
+
+#include <ctime>
+
+namespace scalink {
+
+// Unlike SynchronizeTime, the packet carries the scale's device number like every item's packet.
+TSDKSttpTimeItem::TSDKSttpTimeItem(TSDKTaskContext* SttpProtocol) : TSDKSettingPacketItem(SttpProtocol, kCmdClockSet) {}
+
+TMyBytes TSDKSttpTimeItem::SettingData() { return ClockData(std::time(nullptr)); }
+
+uint32_t TSDKSttpTimeItem::DoneReportIndex(int32_t Index) const { return static_cast<uint32_t>(Index); }
+
+}  // namespace scalink

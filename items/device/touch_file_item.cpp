@@ -1,0 +1,168 @@
+#include "items/device/touch_file_item.h"
+
+#include "items/commodity/table_steps.h"
+#include "protocol/sttp_frame.h"
+#include "support/stream.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace scalink {
+namespace {
+
+// The size travels as a 32-bit number; the last chunk's offset must stay countable too.
+constexpr int64_t kMaxFileSize = std::numeric_limits<int32_t>::max() - kTouchFileChunk;
+
+// Size packet + chunks + MD5 packet.
+int32_t PacketCount(int64_t Size) { return static_cast<int32_t>((Size + kTouchFileChunk - 1) / kTouchFileChunk) + 2; }
+
+std::u16string UpperAscii(std::u16string Text)
+{
+    for (char16_t& c : Text) {
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    }
+    return Text;
+}
+
+}  // namespace
+
+std::string TSDKSttpTouchFileItem::Md5Hex(const uint8_t* Data, size_t Size)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(Data, Size, digest, &length, EVP_md5(), nullptr) != 1) return {};
+    static const char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < length; ++i) {
+        text.push_back(kHex[digest[i] >> 4]);
+        text.push_back(kHex[digest[i] & 0x0F]);
+    }
+    return text;
+}
+
+TSDKSttpTouchFileItem::TSDKSttpTouchFileItem(TSDKTaskContext* SttpProtocol, uint16_t DownCmd, uint16_t UpCmd)
+    : TSDKSttpCustomItem(SttpProtocol), FDownCmd(DownCmd), FUpCmd(UpCmd)
+{
+    FTotal = 1;
+    if (ExecParams().ProcType != ptDown) return;
+    const TStream* file = ExecParams().FileStream;
+    if (!file || file->Size() > kMaxFileSize) return;
+    FTotalLength = static_cast<int32_t>(file->Size());
+    FTotal = PacketCount(FTotalLength);
+}
+
+TSDKSttpSendResult TSDKSttpTouchFileItem::Down_GetSendData(int32_t Index, TMyBytes& Data)
+{
+    const auto total = static_cast<uint32_t>(FTotal);
+    if (Index >= FTotal) {
+        DoProgress(SDK_OK, static_cast<uint32_t>(Index), total);
+        return srExit;
+    }
+    TStream* file = ExecParams().FileStream;
+    TMyBytes payload;
+    if (Index == 0) {
+        // An empty file would replace the scale's settings with nothing.
+        const uint32_t refusal = !file || file->Size() == 0 ? SDK_ERR_IMPORT_EMPTY
+                                 : file->Size() > kMaxFileSize ? SDK_ERR_FILE_TOO_LARGE
+                                                               : 0;
+        if (refusal != 0) {
+            DoProgress(refusal, 0, total);
+            return srExit;
+        }
+        payload.resize(4);
+        TMySysData::SetBIN(IntText(FTotalLength), payload.data(), 4, 0);
+    } else if (Index == FTotal - 1) {
+        const TMemoryStream* memory = dynamic_cast<const TMemoryStream*>(file);
+        if (!memory) throw std::logic_error("the touch file is not loaded");
+        const std::string md5 = Md5Hex(memory->Memory(), memory->Bytes().size());
+        payload.assign(md5.begin(), md5.end());
+    } else {
+        const int64_t offset = int64_t{Index - 1} * kTouchFileChunk;
+        payload.resize(static_cast<size_t>(std::min<int64_t>(kTouchFileChunk, FTotalLength - offset)));
+        file->SetPosition(offset);
+        file->ReadBuffer(payload.data(), static_cast<int64_t>(payload.size()));
+    }
+    Data = Package(FDownCmd, static_cast<uint16_t>(Index), payload);
+    return srContinue;
+}
+
+TSDKSttpRecvCheck TSDKSttpTouchFileItem::Down_SetRecvData(int32_t Index, const TMyBytes& Data)
+{
+    const auto total = static_cast<uint32_t>(FTotal);
+    if (Data.size() < 13) {
+        DoProgress(SDK_ERR_ANSWER_FORM, static_cast<uint32_t>(Index) + 1, total);
+        return rcStop;
+    }
+    if (TSttpProtocol::GetHeadInfo(Data).CMD == kCmdSuccess) {
+        FDataIndex = Index + 1;
+        DoProgress(SDK_PROGRESS, static_cast<uint32_t>(Index) + 1, total);
+        return rcContinue;
+    }
+    // A refused packet ends the transfer: going on would end with a success the scale never gave.
+    DoCommonProgress(Data, static_cast<uint32_t>(FDataIndex), total);
+    return rcStop;
+}
+
+TSDKSttpSendResult TSDKSttpTouchFileItem::Up_GetSendData(int32_t Index, TMyBytes& Data)
+{
+    if (Index >= FTotal + 1) {
+        DoProgress(SDK_OK, static_cast<uint32_t>(Index), static_cast<uint32_t>(FTotal) + 1);
+        return srExit;
+    }
+    Data = Package(FUpCmd, static_cast<uint16_t>(Index));
+    return srContinue;
+}
+
+TSDKSttpRecvCheck TSDKSttpTouchFileItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
+{
+    const uint32_t reportIndex = static_cast<uint32_t>(Index) + 1;
+    // An answer with another command is no file: the job fails rather than end as a success.
+    if (Data.size() < 13 || TSttpProtocol::GetHeadInfo(Data).CMD != FUpCmd) {
+        DoCommonProgress(Data, reportIndex, static_cast<uint32_t>(FTotal) + 1);
+        return rcStop;
+    }
+    TMyBytes payload = TSttpProtocol::GetData(Data);
+    payload.resize(static_cast<size_t>(AnswerDataLength(Data)));
+    TStream* file = ExecParams().FileStream;
+    if (Index == 0) {
+        if (payload.empty() || payload.size() > 8) {
+            DoProgress(SDK_ERR_SHORT_DATA, reportIndex, static_cast<uint32_t>(FTotal) + 1);
+            return rcStop;
+        }
+        uint64_t size = 0;
+        for (uint8_t byte : payload) size = size << 8 | byte;
+        FTotalLength = static_cast<int32_t>(std::min<uint64_t>(size, kMaxFileSize));
+        FTotal = PacketCount(FTotalLength) - 1;
+        // The export file holds the scale's bytes alone, without a byte-order mark.
+        file->SetPosition(0);
+        file->SetSize(0);
+        FReceived.clear();
+    } else if (Index == FTotal) {
+        const std::u16string md5 =
+            TMySysData::GetASC(payload.data(), static_cast<int32_t>(payload.size()), static_cast<uint32_t>(DeviceCodePage()));
+        const std::string mine = Md5Hex(FReceived.data(), FReceived.size());
+        if (UpperAscii(md5) != UpperAscii(std::u16string(mine.begin(), mine.end()))) {
+            DoProgress(SDK_ERR_FILE_CHECK, reportIndex, static_cast<uint32_t>(FTotal) + 1);
+            return rcStop;
+        }
+    } else {
+        file->WriteBytes(payload);
+        FReceived.insert(FReceived.end(), payload.begin(), payload.end());
+    }
+    DoProgress(SDK_PROGRESS, reportIndex, static_cast<uint32_t>(FTotal) + 1);
+    return rcContinue;
+}
+
+TSDKSttpTouchParamSetingItem::TSDKSttpTouchParamSetingItem(TSDKTaskContext* SttpProtocol)
+    : TSDKSttpTouchFileItem(SttpProtocol, kCmdTouchParamDown, kCmdTouchParamUp)
+{
+}
+
+TSDKSttpTouchScaleHotKeyItem::TSDKSttpTouchScaleHotKeyItem(TSDKTaskContext* SttpProtocol)
+    : TSDKSttpTouchFileItem(SttpProtocol, kCmdTouchHotkeyDown, kCmdTouchHotkeyUp)
+{
+}
+
+}  // namespace scalink
