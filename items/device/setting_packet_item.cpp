@@ -14,14 +14,18 @@ uint32_t TSDKSettingPacketItem::DoneReportIndex(int32_t) const { return static_c
 
 bool TSDKSettingPacketItem::ReadFirstRowPair(std::u16string& First, std::u16string& Second)
 {
-    const TMyStringsDynArray rows = ReadImportRows(*this);
-    if (rows.empty()) {
+    // Lines as the line index finds them, so that files with LF line ends work as well as CR LF.
+    IndexImportLines();
+    FTotal = 1;
+    const TSKDExecParams& params = ExecParams();
+    const TMyStrings row = ReadImportValues(params.FileStream, params.FileCodePage, 0);
+    if (FImportLinesInfo.empty()) {
         FMissingCode = SDK_ERR_IMPORT_EMPTY;
-    } else if (rows.size() < 2 || rows[1].size() < 2) {
+    } else if (row.size() < 2) {
         FMissingCode = SDK_ERR_SETTING_MISSING;
     } else {
-        First = rows[1][0];
-        Second = rows[1][1];
+        First = row[0];
+        Second = row[1];
         return true;
     }
     return false;

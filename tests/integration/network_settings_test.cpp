@@ -125,6 +125,11 @@ TEST_F(NetworkSettingsTest, NothingToSendEndsWithANamedCode)
     }
     EXPECT_TRUE(Received(kCmdWifiDown).empty());
     EXPECT_TRUE(Received(kCmdIPAndPortDown).empty());
+    // Line ends of LF alone read as well as CR LF.
+    WriteFileBytes(dir_ / "lf.txt", "Address\tPort\n10.1.2.3\t80\n");
+    EXPECT_EQ(Last(RunTask(ptDown, kAddress, U16(dir_ / "lf.txt"))), TTriple(0, 0, 1));
+    ASSERT_EQ(Received(kCmdIPAndPortDown).size(), 1u);
+    EXPECT_EQ(Received(kCmdIPAndPortDown)[0].Data, Hex("0A 01 02 03 00 50"));
 }
 
 TEST_F(NetworkSettingsTest, RefusedOrShortAnswers)
