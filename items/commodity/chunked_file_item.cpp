@@ -6,6 +6,7 @@
 #include "support/stream.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -81,11 +82,23 @@ TSDKSttpRecvCheck ChunkedFileItem::Down_SetRecvData(int32_t Index, const TMyByte
         DoCommonProgress(Data, index, total);
         return rcStop;
     }
-    if (AnswerDataLength(Data) <= 3) {
+    return ConfirmEcho(Index, Data);
+}
+
+TSDKSttpRecvCheck ChunkedFileItem::ConfirmEcho(int32_t Index, const TMyBytes& Data,
+                                               const std::function<void(const TMyBytes& Payload)>& OnConfirmed)
+{
+    const auto index = static_cast<uint32_t>(Index) + 1;
+    const auto total = static_cast<uint32_t>(FTotal);
+    const int32_t length = AnswerDataLength(Data);
+    if (length <= 3) {
         DoProgress(SDK_ERR_SHORT_DATA, index, total);
         return rcStop;
     }
-    if (ReadLE32(TSttpProtocol::GetData(Data), 0) == static_cast<uint32_t>(Index)) {
+    TMyBytes payload = TSttpProtocol::GetData(Data);
+    if (ReadLE32(payload, 0) == static_cast<uint32_t>(Index)) {
+        payload.resize(static_cast<size_t>(length));
+        if (OnConfirmed) OnConfirmed(payload);
         DoProgress(SDK_PROGRESS, index, total);
         FParamCount = 0;
         return rcContinue;

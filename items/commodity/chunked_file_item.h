@@ -5,6 +5,8 @@
 
 #include "items/custom_item.h"
 
+#include <functional>
+
 namespace scalink {
 
 inline constexpr int32_t kFileChunkSize = 1024;
@@ -25,6 +27,11 @@ protected:
     // Sizes the download from the task's stream as it now is (a derived item may have rewritten it);
     // other actions send one request.
     void PrepareTransfer();
+    // The answer's echo of the chunk number Index in its first four data bytes: a match runs
+    // OnConfirmed with the data (the echo included), reports (1, Index + 1, FTotal) and continues;
+    // fewer than four data bytes report 260; another number follows the retry rule (then 263).
+    TSDKSttpRecvCheck ConfirmEcho(int32_t Index, const TMyBytes& Data,
+                                  const std::function<void(const TMyBytes& Payload)>& OnConfirmed = {});
 
 private:
     uint16_t FDownCmd;

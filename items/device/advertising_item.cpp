@@ -1,6 +1,8 @@
 #include "items/device/advertising_item.h"
 
 #include "items/code_page.h"
+#include "items/field_codec_names.h"
+#include "items/item_columns.h"
 #include "protocol/sttp_frame.h"
 
 #include <algorithm>
@@ -59,6 +61,13 @@ std::u16string TSDKSttpAdvertisingItem::GetAdvertText(const uint8_t* lpData, int
     return TMySysData::GetText(lpData + kTextOffset, length, CodePage);
 }
 
+void TSDKSttpAdvertisingItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "One packet from the first data row: AA 55, then the ADContent field. A file with only its "
+                    "header line clears the display.";
+    TSDKSttpCustomItem::DescribeColumns(Columns);
+}
+
 TSDKSttpSendResult TSDKSttpAdvertisingItem::Down_GetSendData(int32_t Index, TMyBytes& Data)
 {
     const auto total = static_cast<uint32_t>(FTotal);
@@ -85,5 +94,15 @@ TSDKSttpRecvCheck TSDKSttpAdvertisingItem::Down_SetRecvData(int32_t Index, const
 {
     return ConfirmAnswer(Index, Data, kCmdSuccess);
 }
+
+namespace {
+
+const TSDKCodecNameRegistrar kAdvertName(&TSDKSttpAdvertisingItem::SetAdvertText, &TSDKSttpAdvertisingItem::GetAdvertText,
+                                         "Advert",
+                                         "line count (1 byte), byte length (2 bytes, big-endian), then the text in "
+                                         "the scale's code page, at most 251 bytes; {$0D}, {$0A} and {$09} stand "
+                                         "for CR, LF and TAB");
+
+}  // namespace
 
 }  // namespace scalink

@@ -1,5 +1,7 @@
 #include "items/device/device_param_item.h"
 
+#include "items/field_codec_names.h"
+#include "items/item_columns.h"
 #include "items/sdk_utils.h"
 #include "protocol/sttp_frame.h"
 #include "protocol/timeout_params.h"
@@ -153,6 +155,15 @@ void TSDKSttpDeviceParamItem::InitFields()
     FFields = SystemOptionFields();
 }
 
+void TSDKSttpDeviceParamItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "One 256-byte record from the first data row; further rows are ignored, a file with only its "
+                    "header line sends zeros. Columns written as BCD and exported as BIN come back as the plain "
+                    "number of the packed byte (10 comes back as 16). The export line follows the table's order, "
+                    "not the offsets.";
+    TSDKSttpCustomItem::DescribeColumns(Columns);
+}
+
 TSDKSttpSendResult TSDKSttpDeviceParamItem::Down_GetSendData(int32_t Index, TMyBytes& Data)
 {
     Data.clear();
@@ -195,5 +206,16 @@ TSDKSttpRecvCheck TSDKSttpDeviceParamItem::Up_SetRecvData(int32_t Index, const T
                                             DeviceCodePage()));
     });
 }
+
+namespace {
+
+const TSDKCodecNameRegistrar kKeyName(&TSDKSttpDeviceParamItem::SetKey, &TSDKSttpDeviceParamItem::GetKey, "Key",
+                                      "the last four digits of the text (leading zeros added) as 2 BCD bytes; "
+                                      "exported as four digits");
+const TSDKCodecNameRegistrar kOKFlagName(&TSDKSttpDeviceParamItem::SetOKFlag, nullptr, "OKFlag",
+                                         "whatever the column holds, the validity constant ([System] SysOKFlag=, "
+                                         "default 20161201) as 4 BCD bytes");
+
+}  // namespace
 
 }  // namespace scalink

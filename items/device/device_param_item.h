@@ -11,6 +11,7 @@ public:
     explicit TSDKSttpDeviceParamItem(TSDKTaskContext* SttpProtocol);
 
     void InitFields() override;
+    void DescribeColumns(TSDKItemColumns& Columns) const override;
     TSDKSttpSendResult Down_GetSendData(int32_t Index, TMyBytes& Data) override;
     TSDKSttpRecvCheck Down_SetRecvData(int32_t Index, const TMyBytes& Data) override;
     TSDKSttpSendResult Up_GetSendData(int32_t Index, TMyBytes& Data) override;

@@ -1,5 +1,7 @@
 #include "items/device/ip_and_port_item.h"
 
+#include "items/field_codec_names.h"
+#include "items/item_columns.h"
 #include "support/ip_address.h"
 
 namespace scalink {
@@ -16,5 +18,23 @@ TSDKIPAndPortItem::TSDKIPAndPortItem(TSDKTaskContext* SttpProtocol) : TSDKSettin
                       static_cast<uint8_t>(addr), 0, 0};
     TMySysData::SetBIN(port, TempIPPortData.data() + 4, 2, 0);
 }
+
+void TSDKIPAndPortItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "The first two cells of the first data row, by position: the header line is skipped and its "
+                    "names are not read.";
+    Columns.RecordSize = 6;
+    Columns.Columns.push_back({"Address", 0, 4, "IPv4", "", "first cell: four dot-separated numbers 0-255, "
+                                                                 "anything else is sent as 0.0.0.0"});
+    Columns.Columns.push_back({"Port", 4, 2, "BIN", "", "second cell: its low 16 bits"});
+}
+
+namespace {
+
+const TSDKCodecNameRegistrar kIPv4Name(nullptr, nullptr, "IPv4",
+                                       "a dotted address as 4 bytes, the first number first; anything but four "
+                                       "numbers 0-255 is 0.0.0.0");
+
+}  // namespace
 
 }  // namespace scalink

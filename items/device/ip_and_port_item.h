@@ -9,6 +9,7 @@ namespace scalink {
 class TSDKIPAndPortItem : public TSDKSettingPacketItem {
 public:
     explicit TSDKIPAndPortItem(TSDKTaskContext* SttpProtocol);
+    void DescribeColumns(TSDKItemColumns& Columns) const override;
 
     TMyBytes TempIPPortData;  // the 6-byte payload
 

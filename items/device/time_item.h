@@ -8,6 +8,7 @@ namespace scalink {
 class TSDKSttpTimeItem : public TSDKSettingPacketItem {
 public:
     explicit TSDKSttpTimeItem(TSDKTaskContext* SttpProtocol);
+    void DescribeColumns(TSDKItemColumns& Columns) const override;
 
 protected:
     // Read when the packet is built, so a resent packet carries the time of its resending.

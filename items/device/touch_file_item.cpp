@@ -1,6 +1,7 @@
 #include "items/device/touch_file_item.h"
 
 #include "items/commodity/table_steps.h"
+#include "items/item_columns.h"
 #include "protocol/sttp_frame.h"
 #include "support/stream.h"
 
@@ -51,6 +52,12 @@ TSDKSttpTouchFileItem::TSDKSttpTouchFileItem(TSDKTaskContext* SttpProtocol, uint
     if (!file || file->Size() > kMaxFileSize) return;
     FTotalLength = static_cast<int32_t>(file->Size());
     FTotal = PacketCount(FTotalLength);
+}
+
+void TSDKSttpTouchFileItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "Any file, sent byte for byte: its size, 1024-byte chunks and its MD5; an upload brings it "
+                    "back the same way and checks the MD5. Not a table.";
 }
 
 TSDKSttpSendResult TSDKSttpTouchFileItem::Down_GetSendData(int32_t Index, TMyBytes& Data)

@@ -17,6 +17,7 @@ public:
     TSDKSttpRecvCheck Down_SetRecvData(int32_t Index, const TMyBytes& Data) override;
     TSDKSttpSendResult Up_GetSendData(int32_t Index, TMyBytes& Data) override;
     TSDKSttpRecvCheck Up_SetRecvData(int32_t Index, const TMyBytes& Data) override;
+    void DescribeColumns(TSDKItemColumns& Columns) const override;
 
     // The MD5 of the bytes as 32 lower-case hexadecimal characters.
     static std::string Md5Hex(const uint8_t* Data, size_t Size);

@@ -9,6 +9,7 @@ namespace scalink {
 class TSDKSttpWifiItem : public TSDKSettingPacketItem {
 public:
     explicit TSDKSttpWifiItem(TSDKTaskContext* SttpProtocol);
+    void DescribeColumns(TSDKItemColumns& Columns) const override;
 
     TMyBytes TempWifiData;  // the 60-byte payload
 

@@ -41,7 +41,7 @@ std::vector<TMyBytes> HandleConfigDown(TSimScale& scale, const TSimRequest& requ
     const auto announced = store.Get(kKindIncoming, kKeyIncomingSize);
     if (!announced) return {scale.Error(request, 1)};
     const uint32_t size = ReadLE32(*announced, 4);
-    const size_t offset = size_t{number - 1} * kConfigDownPiece;
+    const size_t offset = size_t{number - 1} * kFileChunkSize;
     const size_t length = request.Data.size() - 4;
     if (offset + length > size) return {scale.Error(request, 1)};
     TMyBytes file = store.Get(kKindIncoming, kKeyIncoming).value_or(TMyBytes{});
