@@ -148,6 +148,15 @@ bool TSttpProtocol::CheckPackage(const TMyBytes& SttpData)
     return Crc16Xmodem(SttpData.data() + kSttpHeaderSize, dataLen) == GetBE16(SttpData.data() + SttpData.size() - 2);
 }
 
+bool IsDamagedFrame(const uint8_t* Data, size_t Len)
+{
+    if (Len < kSttpHeaderSize) return false;
+    if (HeaderChecksum(Data) != Data[13]) return true;
+    const size_t dataLen = GetBE16(Data + 11);
+    if (dataLen == 0 || Len != kSttpHeaderSize + dataLen + 2) return false;
+    return Crc16Xmodem(Data + kSttpHeaderSize, dataLen) != GetBE16(Data + Len - 2);
+}
+
 TMyBytes TSttpProtocol::GetData(const TMyBytes& SttpData)
 {
     if (SttpData.size() <= 16) return {};

@@ -35,6 +35,11 @@ uint16_t Crc16Xmodem(const uint8_t* data, size_t len);
 // of spaces and control characters, the last 8 characters read as a decimal integer, else 0.
 int32_t GetDeviceNumber(const uint8_t* ADeviceNo16);
 
+// A frame that arrived whole but was changed on the way: its header checksum is wrong, or its size
+// agrees with its DataLen and the CRC over its data is wrong. Frames shorter than a header or cut
+// short are not judged here: the items report those as short answers.
+bool IsDamagedFrame(const uint8_t* Data, size_t Len);
+
 class TSttpProtocol {
 public:
     static TMyBytes Package(uint16_t Sign, int32_t DeviceID, uint16_t CMD, uint16_t Param, uint8_t PackageNO,

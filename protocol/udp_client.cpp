@@ -1,6 +1,7 @@
 #include "protocol/udp_client.h"
 
 #include "protocol/icmp_echo.h"
+#include "protocol/sttp_frame.h"
 #include "support/ip_address.h"
 
 #include <arpa/inet.h>
@@ -65,11 +66,13 @@ size_t TSDKUDPClientClass::ReceiveFromPeer(int32_t TimeOut)
         const int left = deadline.RemainingMs();
         if (left > 0 && !SetReceiveTimeOut(left)) return 0;
         const ssize_t n = ::recv(FUDPClient.Get(), FRecvData.data(), FRecvData.size(), left > 0 ? 0 : MSG_DONTWAIT);
-        if (n > 0) return static_cast<size_t>(n);
+        // A datagram damaged on the way is no answer either: judged as the scale's, its changed
+        // bytes would end a transfer or, in an upload, be written to the file as a record.
+        if (n > 0 && !IsDamagedFrame(FRecvData.data(), static_cast<size_t>(n))) return static_cast<size_t>(n);
         if (left <= 0) return 0;
         // An empty datagram is no answer, nor is the port-unreachable notice of an earlier send; a
         // signal only interrupts the wait.
-        if (n == 0 || errno == EINTR || errno == ECONNREFUSED) continue;
+        if (n >= 0 || errno == EINTR || errno == ECONNREFUSED) continue;
         return 0;  // the time-out (EAGAIN) or a real error
     }
 }

@@ -1,5 +1,5 @@
 // A datagram from the network through the frame check and the identity answer: header and data
-// parsing, both checksums, the validity rules, the device record and the host's view of it, and
+// parsing, both checksums, the check that drops frames damaged on the way, the validity rules, the device record and the host's view of it, and
 // the code an unexpected answer reports.
 #include "protocol/sttp_discovery.h"
 #include "protocol/sttp_frame.h"
@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TMyBytes payload = TSttpProtocol::GetData(packet);
     if (payload.size() > packet.size()) __builtin_trap();
     (void)TSDKCustomProtocol::CommonProgressCode(packet);
+    // A frame that checks out is never taken for one damaged on the way.
+    if (valid && IsDamagedFrame(data, size)) __builtin_trap();
     if (valid) {
         // A frame that checks out rebuilds to the same bytes.
         const TMyBytes again = TSttpProtocol::Package(head, payload);

@@ -6,6 +6,7 @@
 #include "protocol/socket_fd.h"
 #include "protocol/udp_client.h"
 #include "support/current_dir.h"
+#include "support/forged_datagram.h"
 #include "support/ip_address.h"
 #include "support/sim_scales.h"
 #include "support/temp_dir.h"
@@ -87,18 +88,6 @@ TEST_F(SocketClient, UdpAnswersAndSenders)
     EXPECT_EQ(single[0].Port, 7001);
 }
 
-// Sends an answer-looking datagram to the client's port from another loopback address.
-void SendFromElsewhere(const std::string& from, uint16_t toPort, const TMyBytes& bytes)
-{
-    TSocketFd fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    const auto local = MakeSockAddr(from, 0);
-    const auto target = MakeSockAddr(std::string("127.0.0.1"), toPort);
-    ASSERT_EQ(::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&*local), sizeof *local), 0);
-    ASSERT_EQ(::sendto(fd.Get(), bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&*target),
-                       sizeof *target),
-              static_cast<ssize_t>(bytes.size()));
-}
-
 // A task's client is connected to its scale: a datagram from another address reaches an unconnected
 // client but never a connected one, which still gets its scale's answer.
 TEST_F(SocketClient, ConnectedUdpHearsOnlyItsPeer)
@@ -117,7 +106,7 @@ TEST_F(SocketClient, ConnectedUdpHearsOnlyItsPeer)
         client.SendData(TestRequest(9));
         ASSERT_TRUE(scales[0].WaitForReceived(1, 1000));
         const uint16_t clientPort = scales[0].Received()[0].PeerPort;
-        SendFromElsewhere(AddrToText8(scales.SilentAddr()), clientPort, forged);
+        test::SendFromElsewhere(AddrToText8(scales.SilentAddr()), clientPort, forged);
         TMyBytes answer;
         EXPECT_EQ(client.ReceiveDataInto(TestRequest(9), kWait, 1, answer), !connected);
         if (!connected) {

@@ -149,5 +149,33 @@ TEST(SttpFrame, DeviceNumberRule)
     }
 }
 
+TEST(SttpFrame, DamagedFramesAreThoseChangedOnTheWayNotThoseCutShort)
+{
+    const TMyBytes withData = TSttpProtocol::Package(kSttpSign, 7, 0x6520, 3, 0, TMyBytes{1, 2, 3, 4});
+    const TMyBytes headerOnly = TSttpProtocol::Package(kSttpSign, 7, kCmdSuccess, 3, 0, TMyBytes{});
+    const auto flipped = [](TMyBytes frame, size_t at) {
+        frame[at] ^= 0x01;
+        return frame;
+    };
+    const auto cut = [](const TMyBytes& frame, size_t len) { return TMyBytes(frame.begin(), frame.begin() + len); };
+    struct Case {
+        const char* what;
+        TMyBytes frame;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"whole frame with data", withData, false},
+        {"whole header-only frame", headerOnly, false},
+        {"a header byte changed", flipped(withData, 9), true},
+        {"the header checksum changed", flipped(headerOnly, 13), true},
+        {"a data byte changed", flipped(withData, 15), true},
+        {"a CRC byte changed", flipped(withData, withData.size() - 1), true},
+        {"cut inside the data", cut(withData, 16), false},
+        {"cut inside the header", cut(withData, 10), false},
+        {"empty", {}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsDamagedFrame(c.frame.data(), c.frame.size()), c.damaged) << c.what;
+}
+
 }  // namespace
 }  // namespace scalink
