@@ -12,31 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct TCacheFiles {
-    fs::path Dir;
-    fs::path In;
-    fs::path Out;
-
-    explicit TCacheFiles(int rows)
-    {
-        Dir = fs::temp_directory_path() / ("scalink-bench-cache-" + std::to_string(::getpid()));
-        fs::create_directories(Dir);
-        In = Dir / "plu.txt";
-        Out = Dir / "plu.bin";
-        scalink::bench::WriteGrownPLUFile(In, rows);
-    }
-    ~TCacheFiles()
-    {
-        std::error_code ignored;
-        fs::remove_all(Dir, ignored);
-    }
+struct TCacheFiles : scalink::bench::TPLUCacheFiles {
+    explicit TCacheFiles(int rows) : TPLUCacheFiles(rows, "cache") {}
     int Build() const { return SDK_GetDataCacheW(In.u16string().c_str(), Out.u16string().c_str(), SDK_DT_PLU); }
 };
 

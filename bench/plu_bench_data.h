@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <system_error>
+#include <unistd.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,5 +43,29 @@ inline void WriteGrownPLUFile(const std::filesystem::path& target, int rows)
     std::ofstream file(target, std::ios::binary | std::ios::trunc);
     file.write(out.data(), static_cast<std::streamsize>(out.size()));
 }
+
+// A grown PLU file of some rows and the name of a cache file beside it, in a folder of their own
+// that goes with the object.
+struct TPLUCacheFiles {
+    std::filesystem::path Dir;
+    std::filesystem::path In;
+    std::filesystem::path Out;
+
+    TPLUCacheFiles(int rows, const std::string& tag)
+    {
+        Dir = std::filesystem::temp_directory_path() / ("scalink-bench-" + tag + "-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(Dir);
+        In = Dir / "plu.txt";
+        Out = Dir / "plu.bin";
+        WriteGrownPLUFile(In, rows);
+    }
+    ~TPLUCacheFiles()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(Dir, ignored);
+    }
+    TPLUCacheFiles(const TPLUCacheFiles&) = delete;
+    TPLUCacheFiles& operator=(const TPLUCacheFiles&) = delete;
+};
 
 }  // namespace scalink::bench

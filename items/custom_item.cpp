@@ -282,14 +282,19 @@ int32_t TSDKSttpCustomItem::GetDeviceNumber(const uint8_t* ADeviceNo16)
 
 void TSDKSttpCustomItem::IndexImportLines(TStream* Stream, int32_t CodePage)
 {
-    FImportLinesInfo = TSDKUtils::GetFileLinesInfo(Stream, CodePage);
+    IndexImportLines(Stream, CodePage, CodePage);
+}
+
+void TSDKSttpCustomItem::IndexImportLines(TStream* Stream, int32_t LineCodePage, int32_t TextCodePage)
+{
+    FImportLinesInfo = TSDKUtils::GetFileLinesInfo(Stream, LineCodePage);
     FImportFieldIndexs.clear();
     if (FImportLinesInfo.empty()) {
         FTotal = 0;
         return;
     }
     FTotal = static_cast<int32_t>(FImportLinesInfo.size()) - 1;
-    const std::u16string header = TSDKUtils::ReadLineFromFileStream(Stream, FImportLinesInfo[0], CodePage);
+    const std::u16string header = TSDKUtils::ReadLineFromFileStream(Stream, FImportLinesInfo[0], TextCodePage);
     FImportFieldIndexs =
         TSDKUtils::GetFieldLineIndexs(header, FFields, static_cast<int32_t>(FFields.size()));
 }

@@ -146,6 +146,9 @@ public:
     void IndexImportLines();
     // The same over any stream, without a lock (stream mode).
     void IndexImportLines(TStream* Stream, int32_t CodePage);
+    // The same with the lines walked as LineCodePage prescribes (the byte-order mark it skips) and
+    // the header decoded in TextCodePage: for text that carries no mark but is not 8-bit.
+    void IndexImportLines(TStream* Stream, int32_t LineCodePage, int32_t TextCodePage);
     // Upload: writes GetExportHeaderLine(FFields) as the first line of the task's export file.
     void WriteExportHeader();
     // Appends a line to the task's export file in the task's FileCodePage.

@@ -21,14 +21,12 @@ struct TSDKSttpCustomItemClass {
     std::unique_ptr<TSDKSttpCustomItem> (*CreateFromStream)(TMemoryStream* AFileStream) = nullptr;
 };
 
+// The stream-mode constructors of an item, those it has: all that the caches use.
 template <class TItem>
-constexpr TSDKSttpCustomItemClass ItemClassOf()
+constexpr TSDKSttpCustomItemClass StreamItemClassOf()
 {
     static_assert(std::is_base_of_v<TSDKSttpCustomItem, TItem>);
     TSDKSttpCustomItemClass cls;
-    cls.Create = [](TSDKTaskContext* p) -> std::unique_ptr<TSDKSttpCustomItem> {
-        return std::make_unique<TItem>(p);
-    };
     if constexpr (std::is_constructible_v<TItem, const std::u16string&>) {
         cls.CreateFromFile = [](const std::u16string& f) -> std::unique_ptr<TSDKSttpCustomItem> {
             return std::make_unique<TItem>(f);
@@ -39,6 +37,16 @@ constexpr TSDKSttpCustomItemClass ItemClassOf()
             return std::make_unique<TItem>(s);
         };
     }
+    return cls;
+}
+
+template <class TItem>
+constexpr TSDKSttpCustomItemClass ItemClassOf()
+{
+    TSDKSttpCustomItemClass cls = StreamItemClassOf<TItem>();
+    cls.Create = [](TSDKTaskContext* p) -> std::unique_ptr<TSDKSttpCustomItem> {
+        return std::make_unique<TItem>(p);
+    };
     return cls;
 }
 

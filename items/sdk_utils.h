@@ -41,8 +41,10 @@ public:
     static int32_t GetFieldIndex(const TMyStringsDynArray& StringDataItems, const std::u16string& FieldName);
 
     // The whole file as rows of TAB-separated values; row 0 is the header. FileCodePage -1 reads UTF-8
-    // from byte 0.
-    static TMyStringsDynArray GetImportStringsDynArray(TStream* FileStream, int32_t FileCodePage);
+    // from byte 0. Lines end at CR or CR LF; with LineFeedEndsLine at a lone LF as well (otherwise it
+    // stays inside the line).
+    static TMyStringsDynArray GetImportStringsDynArray(TStream* FileStream, int32_t FileCodePage,
+                                                       bool LineFeedEndsLine = false);
     // Header + Count rows, placed by the number in column OrderField (position v - Start + 1) or in file
     // order when OrderField names no column.
     static TMyStringsDynArray FullStringDataItems(const TMyStringsDynArray& StringDataItems,

@@ -16,7 +16,8 @@ bool IsBlank(std::u16string_view line)
 
 }  // namespace
 
-TMyStringsDynArray TSDKUtils::GetImportStringsDynArray(TStream* FileStream, int32_t FileCodePage)
+TMyStringsDynArray TSDKUtils::GetImportStringsDynArray(TStream* FileStream, int32_t FileCodePage,
+                                                       bool LineFeedEndsLine)
 {
     TMyStringsDynArray rows;
     if (FileStream == nullptr) return rows;
@@ -43,14 +44,15 @@ TMyStringsDynArray TSDKUtils::GetImportStringsDynArray(TStream* FileStream, int3
     text.push_back(u'\t');
 
     const std::u16string_view all(text);
+    const std::u16string_view lineEnds = LineFeedEndsLine ? u"\r\n" : u"\r";
     for (size_t start = 0; start <= all.size();) {
-        size_t cr = all.find(u'\r', start);
+        size_t cr = all.find_first_of(lineEnds, start);
         if (cr == std::u16string_view::npos) cr = all.size();
         const std::u16string_view line = all.substr(start, cr - start);
         if (!IsBlank(line)) rows.push_back(SplitString(std::u16string(line), u"\t"));
-        // CR LF counts as one line end; an LF on its own stays inside the line.
+        // CR LF counts as one line end; an LF on its own stays inside the line unless it ends lines.
         start = cr + 1;
-        if (start < all.size() && all[start] == u'\n') ++start;
+        if (start < all.size() && all[cr] == u'\r' && all[start] == u'\n') ++start;
         if (cr == all.size()) break;
     }
     return rows;

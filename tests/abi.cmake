@@ -9,3 +9,6 @@ add_test(NAME abi.exports_only_sdk
 add_test(NAME abi.host_example_no_scale
          COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:host_example> -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/c/run_host_example.cmake)
+add_test(NAME abi.http_cache_example
+         COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:http_cache_example> -DCLI=$<TARGET_FILE:scalink_cli>
+                 -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/c/run_http_cache_example.cmake)

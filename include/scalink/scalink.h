@@ -384,6 +384,54 @@ SDK_API int32_t SDK_CALL SDK_GetDataCacheW(const char16_t *InFileName, const cha
                                            int32_t DataType);
 
 /* ---------------------------------------------------------------------------------------------
+ * HTTP caches: the bytes a scale keeps for PLUs, hotkeys, notes or labels, built from an import
+ * text without a scale, for another party to hand to scales (a web server they poll, say). Each
+ * call blocks the caller while it works; any thread; calls may run side by side (not into the same
+ * output file). Each returns 1 on success and 0 otherwise.
+ *
+ * DataType  input (tab-separated, header line of column names)   cache
+ * 0         PLU rows                     one 512-byte record per row (at most 20000)
+ * 3         ButtonIndex, Value           the 210 key records, 1680 bytes
+ * 5 to 8    LFCode, Value (notes 1-4)    one 1024-byte record per row (at most 10000)
+ * 8195      a label definition file      label format, background and label file caches, then
+ *           or a packed label file       their three lengths (32-bit little-endian) in 12 bytes
+ *           (SDK_GetHttpCache/W and SDK_GetHttpStream/W only)
+ * Texts in the records are in code page 936. A row with another number of values than the header
+ * ends the cache there; the result is still 1. Input files are read in the encoding their
+ * byte-order mark names (UTF-8, UTF-16 LE or BE); without one in the locale's character set.
+ * ------------------------------------------------------------------------------------------- */
+enum { SDK_DT_LABEL_CACHE = 0x2003 };
+
+/* A byte stream the host owns; the library only empties it and appends to it, and never keeps it. */
+typedef struct TSDKHostStream {
+    void *Context;                                                        /* the host's, passed back */
+    void (SDK_CALL *Clear)(void *Context);                                /* size 0, position 0 */
+    int32_t (SDK_CALL *Write)(void *Context, const void *Data, int32_t Count); /* append; returns bytes taken */
+} TSDKHostStream;
+
+/* Builds the cache of InFileName into OutFileName (its missing folders are created; an existing
+ * file is replaced whole). File names in the process locale's character set. */
+SDK_API int32_t SDK_CALL SDK_GetHttpCache(const char *InFileName, const char *OutFileName, int32_t DataType);
+/* File names in UTF-16. */
+SDK_API int32_t SDK_CALL SDK_GetHttpCacheW(const char16_t *InFileName, const char16_t *OutFileName,
+                                           int32_t DataType);
+
+/* Builds the cache of InFileName into the host's stream: Clear, then Write calls with the bytes.
+ * OutStream points to the stream pointer (read once). Returns 0 without calling the stream for a
+ * null pointer or stream, a refused data type or an unreadable input; a Write that takes fewer
+ * bytes than offered ends the call with 0. No file is written. */
+SDK_API int32_t SDK_CALL SDK_GetHttpStream(const char *InFileName, TSDKHostStream *const *OutStream,
+                                           int32_t DataType);
+/* InFileName in UTF-16, the stream given directly. */
+SDK_API int32_t SDK_CALL SDK_GetHttpStreamW(const char16_t *InFileName, TSDKHostStream *OutStream,
+                                            int32_t DataType);
+
+/* Builds the cache of an import text held in InString (UTF-16; null reads as empty text) into the
+ * host's stream as SDK_GetHttpStreamW does. Data types 0, 3 and 5 to 8. */
+SDK_API int32_t SDK_CALL SDK_GetStringStream(const char16_t *InString, TSDKHostStream *OutStream,
+                                             int32_t DataType);
+
+/* ---------------------------------------------------------------------------------------------
  * Text for every progress and error code; header-only, not exported.
  * ------------------------------------------------------------------------------------------- */
 static inline const char *SDK_CodeText(uint32_t code)

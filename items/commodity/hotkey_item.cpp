@@ -52,21 +52,21 @@ TSDKSttpHotkeytItem::~TSDKSttpHotkeytItem() = default;
 void TSDKSttpHotkeytItem::InitFields()
 {
     TSDKSttpCustomItem::InitFields();
-    switch (Support_LFCode_Count()) {
+    const int32_t lfCodeCount = Support_LFCode_Count();
+    FRecordSize = KeyRecordSize(lfCodeCount);
+    FFields = KeyFields(lfCodeCount);
+}
+
+TSDKRAMFieldDynArray TSDKSttpHotkeytItem::KeyFields(int32_t LFCodeCount)
+{
+    switch (LFCodeCount) {
     case 6:
-        FRecordSize = 4;
-        FFields = {SetFieldInfo(u"Value", &SetButtonValue, &GetButtonValue, 0, 4),
-                   SetFieldInfo(u"%Nil%", &TMySysData::SetBIN, &TMySysData::GetBIN, 3, 1)};
-        break;
+        return {SetFieldInfo(u"Value", &SetButtonValue, &GetButtonValue, 0, 4),
+                SetFieldInfo(u"%Nil%", &TMySysData::SetBIN, &TMySysData::GetBIN, 3, 1)};
     case 8:
-        FRecordSize = 8;
-        FFields = {SetFieldInfo(u"Value", &SetButtonValue, &GetButtonValue, 0, 8),
-                   SetFieldInfo(u"%Nil%", &TMySysData::SetBIN, &TMySysData::GetBIN, 4, 4)};
-        break;
-    default:
-        FRecordSize = 0;
-        FFields.assign(2, TSDKRAMFieldInfo{});
-        break;
+        return {SetFieldInfo(u"Value", &SetButtonValue, &GetButtonValue, 0, 8),
+                SetFieldInfo(u"%Nil%", &TMySysData::SetBIN, &TMySysData::GetBIN, 4, 4)};
+    default: return TSDKRAMFieldDynArray(2);
     }
 }
 
@@ -79,12 +79,22 @@ void TSDKSttpHotkeytItem::DescribeColumns(TSDKItemColumns& Columns) const
     TSDKSttpCustomItem::DescribeColumns(Columns);
 }
 
+int32_t TSDKSttpHotkeytItem::KeyRecordSize(int32_t LFCodeCount)
+{
+    return LFCodeCount == 6 ? 4 : LFCodeCount == 8 ? 8 : 0;
+}
+
+TMyBytesDynArray TSDKSttpHotkeytItem::KeyPayloads(const TMyStringsDynArray& Rows, const TSDKRAMFieldDynArray& Fields,
+                                                  int32_t RecordSize, uint32_t CodePage)
+{
+    return BuildSlotPayloads(Rows, Fields, CodePage,
+                             {u"ButtonIndex", 0, kHotkeyCount, kHotkeyPackageLen, RecordSize, kHotkeyCount});
+}
+
 void TSDKSttpHotkeytItem::GenerateDownDatas(TSDKTaskContext* /*SttpProtocol*/)
 {
     const TMyStringsDynArray rows = TSDKUtils::GetImportStringsDynArray(AParams.FileStream, AParams.FileCodePage);
-    const TMyBytesDynArray payloads =
-        BuildSlotPayloads(rows, FFields, static_cast<uint32_t>(DeviceCodePage),
-                          {u"ButtonIndex", 0, kHotkeyCount, kHotkeyPackageLen, FRecordSize, kHotkeyCount});
+    const TMyBytesDynArray payloads = KeyPayloads(rows, FFields, FRecordSize, static_cast<uint32_t>(DeviceCodePage));
     FImportDatas.clear();
     for (size_t p = 0; p < payloads.size(); ++p) {
         // Built before the transfer loop sets FDeviceNo: every packet carries device number 0.

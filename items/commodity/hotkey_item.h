@@ -34,6 +34,15 @@ public:
     // Builds every download packet from the import file of AParams (device number 0).
     void GenerateDownDatas(TSDKTaskContext* SttpProtocol);
 
+    // The key table of a layout (6 or 8 digits of PLU number; another count has none: two empty
+    // entries) and the size of one key record on it (0 without a layout).
+    static TSDKRAMFieldDynArray KeyFields(int32_t LFCodeCount);
+    static int32_t KeyRecordSize(int32_t LFCodeCount);
+    // Import rows (row 0 the header) placed by ButtonIndex, or in file order without that column,
+    // encoded in CodePage and grouped into the payloads of 256 bytes that the packets carry.
+    static TMyBytesDynArray KeyPayloads(const TMyStringsDynArray& Rows, const TSDKRAMFieldDynArray& Fields,
+                                        int32_t RecordSize, uint32_t CodePage);
+
     // The button codec. The field is the whole key record (4 bytes: 6-digit layout, marker byte 3;
     // 8 bytes: 8-digit layout, marker byte 7), so the layout follows from nSize.
     static void SetButtonValue(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage);

@@ -66,19 +66,21 @@ TSDKSttpNotesItem::TSDKSttpNotesItem(TSDKTaskContext* SttpProtocol) : TSDKSttpCu
 void TSDKSttpNotesItem::InitFields()
 {
     TSDKSttpCustomItem::InitFields();
-    switch (Support_LFCode_Count()) {
+    FFields = NoteFields(Support_LFCode_Count());
+    FHasLayout = !FFields.empty();
+    if (!FHasLayout) FFields.assign(2, TSDKRAMFieldInfo{});
+}
+
+TSDKRAMFieldDynArray TSDKSttpNotesItem::NoteFields(int32_t LFCodeCount)
+{
+    switch (LFCodeCount) {
     case 6:
-        FFields = {SetFieldInfo(u"LFCode", &TPLUCodecs::ImportPLUNumber, &TMySysData::GetBCD, 0, 3),
-                   SetFieldInfo(u"Value", &SetNoteValue, &GetNoteValue, 3, kNoteHeadSize + kNoteTextSize)};
-        break;
+        return {SetFieldInfo(u"LFCode", &TPLUCodecs::ImportPLUNumber, &TMySysData::GetBCD, 0, 3),
+                SetFieldInfo(u"Value", &SetNoteValue, &GetNoteValue, 3, kNoteHeadSize + kNoteTextSize)};
     case 8:
-        FFields = {SetFieldInfo(u"LFCode", &TMySysData::SetBIN, &TMySysData::GetBIN, 0, 4),
-                   SetFieldInfo(u"Value", &SetNoteValue, &GetNoteValue, 4, kNoteHeadSize + kNoteTextSize)};
-        break;
-    default:
-        FHasLayout = false;
-        FFields.assign(2, TSDKRAMFieldInfo{});
-        break;
+        return {SetFieldInfo(u"LFCode", &TMySysData::SetBIN, &TMySysData::GetBIN, 0, 4),
+                SetFieldInfo(u"Value", &SetNoteValue, &GetNoteValue, 4, kNoteHeadSize + kNoteTextSize)};
+    default: return {};
     }
 }
 

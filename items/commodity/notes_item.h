@@ -18,6 +18,9 @@ public:
     TSDKSttpSendResult Del_GetSendData(int32_t Index, TMyBytes& Data) override;
     TSDKSttpRecvCheck Del_SetRecvData(int32_t Index, const TMyBytes& Data) override;
 
+    // The note table of a layout (6 or 8 digits of note number); empty for another count.
+    static TSDKRAMFieldDynArray NoteFields(int32_t LFCodeCount);
+
     // The Value field starts with the line-count byte and the 2-byte length that precede the text:
     // nSize = 3 + the text's 1011 bytes.
     static void SetNoteValue(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage);

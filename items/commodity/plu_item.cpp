@@ -67,6 +67,8 @@ TSDKSttpPLUItem::TSDKSttpPLUItem(const std::u16string& AFileName) : TSDKSttpCust
     CapTotal();
 }
 
+TSDKSttpPLUItem::TSDKSttpPLUItem(TBareStreamItem) : TSDKSttpCustomItem(std::u16string()) { InitFields(); }
+
 TSDKSttpPLUItem::~TSDKSttpPLUItem() = default;
 
 void TSDKSttpPLUItem::InitFields()
@@ -149,14 +151,13 @@ size_t TSDKSttpPLUItem::SplitUtf8Row(std::span<const uint8_t> Line)
     return count;
 }
 
-TSDKSttpSendResult TSDKSttpPLUItem::EncodeRow(int32_t Index, TMyBytes& Data, TStream* Stream,
-                                              int32_t FileCodePage, int32_t RecordCodePage, bool SpillName1)
+TSDKSttpSendResult TSDKSttpPLUItem::EncodeRecord(int32_t Index, uint8_t* Record, TStream* Stream,
+                                                 int32_t FileCodePage, int32_t RecordCodePage, bool SpillName1)
 {
     const size_t count = ReadRowValues(Stream, FileCodePage, Index);
     if (count != FImportFieldIndexs.size()) return srExit;
     const TMyStrings& values = FRowValues;
 
-    TMyBytes record(kPLURecordSize, 0);
     FFlag = srNone;
     FCodecContext.UnitPriceMultiple = FUnitPriceMultiple;
     FCodecContext.Flag = &FFlag;
@@ -167,12 +168,22 @@ TSDKSttpSendResult TSDKSttpPLUItem::EncodeRow(int32_t Index, TMyBytes& Data, TSt
         if (f < 0) continue;
         const TSDKRAMFieldInfo& field = FFields[static_cast<size_t>(f)];
         if (!field.ImportFun) continue;
-        field.ImportFun(values[i], record.data() + field.Offset, field.Size, codePage);
+        field.ImportFun(values[i], Record + field.Offset, field.Size, codePage);
         if (FFlag == srNext) return srNext;
         if (SpillName1 && static_cast<size_t>(f) == kName1Field) {
-            field.ImportFun(values[i], record.data() + kPLUNameExpandOffset8, kPLUNameExpandSize, codePage);
+            field.ImportFun(values[i], Record + kPLUNameExpandOffset8, kPLUNameExpandSize, codePage);
         }
     }
+    return srContinue;
+}
+
+TSDKSttpSendResult TSDKSttpPLUItem::EncodeRow(int32_t Index, TMyBytes& Data, TStream* Stream, int32_t FileCodePage,
+                                              int32_t RecordCodePage, bool SpillName1)
+{
+    TMyBytes record(kPLURecordSize, 0);
+    const TSDKSttpSendResult result =
+        EncodeRecord(Index, record.data(), Stream, FileCodePage, RecordCodePage, SpillName1);
+    if (result != srContinue) return result;
     Data = Package(kCmdPLUDown, static_cast<uint16_t>(Index), record);
     return srContinue;
 }

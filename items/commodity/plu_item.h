@@ -52,18 +52,29 @@ public:
     // The import file of stream mode, owned here (AParams.FileStream points to it).
     std::unique_ptr<TMemoryStream> FileStream;
 
+protected:
+    // For stream-mode items built on this record (the PLU HTTP cache): the base construction and
+    // the field table only; the derived item loads and indexes its input itself.
+    struct TBareStreamItem {};
+    explicit TSDKSttpPLUItem(TBareStreamItem);
+
+    // Encodes data row Index of Stream, read as text in FileCodePage, into Record (kPLURecordSize
+    // zero bytes): srContinue, or srExit for a row whose value count differs from the header's,
+    // or srNext for a rejected row.
+    TSDKSttpSendResult EncodeRecord(int32_t Index, uint8_t* Record, TStream* Stream, int32_t FileCodePage,
+                                    int32_t RecordCodePage, bool SpillName1);
+    void CapTotal();
+
 private:
     // Reads data row Index (line Index + 1) split at tabs into FRowValues; the number of values.
     size_t ReadRowValues(TStream* Stream, int32_t FileCodePage, int32_t Index);
     // The same for a UTF-8 file in memory, split at tab bytes before the values are decoded.
     size_t SplitUtf8Row(std::span<const uint8_t> Line);
-    // Encodes data row Index of Stream into a 0xD520 packet (srContinue), or reports why not:
-    // srExit for a row whose value count differs from the header's, srNext for a rejected row.
+    // EncodeRecord's record in a 0xD520 packet (srContinue), or why there is none.
     TSDKSttpSendResult EncodeRow(int32_t Index, TMyBytes& Data, TStream* Stream, int32_t FileCodePage,
                                  int32_t RecordCodePage, bool SpillName1);
     // The first step of a download or upload on a scale whose board type selects no layout.
     bool RefuseWithoutLayout();
-    void CapTotal();
 
     TPLULayout FLayout = TPLULayout::Digits8;
     TMyStrings FRowValues;
