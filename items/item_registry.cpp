@@ -7,16 +7,24 @@
 // The blank lines between entries keep enabling neighbouring entries from conflicting in merges.
 #include "items/item_factory.h"
 
+#include "items/commodity/advance_barcode_item.h"
 #include "items/commodity/currency_item.h"
 #include "items/commodity/custom_barcode_item.h"
 #include "items/commodity/del_hotkey.h"
 #include "items/commodity/department_item.h"
+#include "items/commodity/group_plu_item.h"
 #include "items/commodity/hotkey_item.h"
 #include "items/commodity/notes_item.h"
 #include "items/commodity/nutrition_item.h"
+#include "items/commodity/one_plu_item.h"
 #include "items/commodity/operator_item.h"
+#include "items/commodity/plu_delete_item.h"
+#include "items/commodity/plu_extra_item.h"
 #include "items/commodity/plu_item.h"
+#include "items/commodity/point_plu_item.h"
 #include "items/commodity/supplier_item.h"
+#include "items/commodity/text_file_items.h"
+#include "items/commodity/tray_item.h"
 #include "items/commodity/unit_item.h"
 #include "items/device/advertising_item.h"
 #include "items/device/config_item.h"
@@ -81,19 +89,19 @@ const TSDKItemRegistration kItemClasses[] = {
 
     // {27, ItemClassOf<TSDKSttpFileDBItem>()},
 
-    // {28, ItemClassOf<TSDKSttpOnePLUItem>()},
+    {28, ItemClassOf<TSDKSttpOnePLUItem>()},
 
-    // {29, ItemClassOf<TSDKSttpGroupPLUItem>()},
+    {29, ItemClassOf<TSDKSttpGroupPLUItem>()},
 
-    // {30, ItemClassOf<TSDKSttpPLU_Delete_Item>()},
+    {30, ItemClassOf<TSDKSttpPLU_Delete_Item>()},
 
     {31, ItemClassOf<TSDKIPAndPortItem>()},
 
-    // {32, ItemClassOf<TSDKSttpTrayItem>()},
+    {32, ItemClassOf<TSDKSttpTrayItem>()},
 
-    // {33, ItemClassOf<TSDKSttpAdvanceBarcodeItem>()},
+    {33, ItemClassOf<TSDKSttpAdvanceBarcodeItem>()},
 
-    // {34, ItemClassOf<TSDKSttpPointPluItem>()},
+    {34, ItemClassOf<TSDKSttpPointPluItem>()},
 
     // {35, ItemClassOf<TSDKSttpTTF1Item>()},
 
@@ -103,21 +111,21 @@ const TSDKItemRegistration kItemClasses[] = {
 
     // {38, ItemClassOf<TSDKSttpTTF4Item>()},
 
-    // {39, ItemClassOf<TSDKSttpCustomTextItem>()},
+    {39, ItemClassOf<TSDKSttpCustomTextItem>()},
 
     // {40, ItemClassOf<TSDKSttpImgMapFileItem>()},
 
-    // {41, ItemClassOf<TSDKSttpPLUExtraItem>()},
+    {41, ItemClassOf<TSDKSttpPLUExtraItem>()},
 
     {42, ItemClassOf<TSDKSttpCurrencyItem>()},
 
     // {43, ItemClassOf<TSDKSttpImgMD5Item>()},
 
-    // {44, ItemClassOf<TSDKSttpTextItem>()},
+    {44, ItemClassOf<TSDKSttpTextItem>()},
 
     // {45, ItemClassOf<TSDKSttpMuitdeviceChangePriceLogItem>()},
 
-    // {46, ItemClassOf<TSDKSttpCustomText2Item>()},
+    {46, ItemClassOf<TSDKSttpCustomText2Item>()},
 
     {47, ItemClassOf<TSDKSttpNutritionItem>()},
 

@@ -1,9 +1,13 @@
-// Whole jobs in one blocking call. Here: the data cache, the bytes a download would send, produced
-// from an import file without a scale by driving an item in stream mode.
+// Whole jobs in one blocking call: the data cache, the bytes a download would send, produced from an
+// import file without a scale by driving an item in stream mode (exec_special.cpp); and the reads
+// and the delete of PLUs by number, each a task waited for (exec_special_plu.cpp).
 #pragma once
 
 #include "support/my_types.h"
 
+#include <scalink/scalink.h>
+
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +17,13 @@ class TSDKSttpCustomItem;
 
 class TExecSpecial {
 public:
+    // -1 when no device answered the identity request; otherwise the task's last code other than
+    // 1 (0 when it reported nothing else). Each blocks until its task has ended.
+    static int32_t SDK_GetOnePLU(uint32_t Addr, int32_t ALFCode, const std::u16string& FileName);
+    static int32_t SDK_GetGroupPLU(uint32_t Addr, const std::u16string& InFileName,
+                                   const std::u16string& OutFileName);
+    static int32_t SDK_DeleteOnePLU(uint32_t Addr, int32_t ALFCode);
+
     // 1 when OutFileName (its folder created) now holds the packets of every row; 0 for a data
     // type without a data cache, an input that cannot be read, or an output that cannot be written.
     static int32_t SDK_GetDataCache(const std::u16string& InFileName, const std::u16string& OutFileName,
@@ -21,6 +32,16 @@ public:
     // Stream_GetSendData for Index 0, 1, 2, ... until srExit; srNext skips, anything else appends
     // the packet.
     static TMyBytes StreamItemData(TSDKSttpCustomItem& Item);
+
+    int32_t iSyncCount = 0;
+    // Written on the task's thread, read after the task has ended.
+    std::atomic<int32_t> FErrorCode{0};
+
+private:
+    // The task's callback (UserData: the TExecSpecial): keeps every code but 1.
+    static void SDK_CALL OnProgress(uint32_t nErrorCode, uint32_t Index, uint32_t Total, void* UserData);
+    // -1 for no task, else waits for it and gives FErrorCode.
+    int32_t Await(SDK_TASK Task);
 };
 
 }  // namespace scalink

@@ -170,6 +170,7 @@ enum {
     SDK_ERR_FIRMWARE_TOO_LARGE = 291,
     SDK_ERR_FIRMWARE_NAME = 292,
     SDK_ERR_NO_RECORD_LAYOUT = 293, /* the scale's board type has no record layout for this data; nothing was sent */
+    SDK_ERR_VALUE_TOO_LONG = 300,   /* an advance barcode value does not fit a packet (over 1020 bytes); nothing was sent */
     /* settings and maintenance files */
     SDK_ERR_IMPORT_EMPTY = 310,     /* the import file is missing or holds no line, not even a header; nothing was sent */
     SDK_ERR_SETTING_MISSING = 311,  /* the import file has no data row with every value the setting needs; nothing was sent */
@@ -432,6 +433,25 @@ SDK_API int32_t SDK_CALL SDK_GetStringStream(const char16_t *InString, TSDKHostS
                                              int32_t DataType);
 
 /* ---------------------------------------------------------------------------------------------
+ * PLUs by number, in one blocking call each: the call starts a task, waits for its end (no time
+ * limit) and returns -1 when no scale answered the identity request, otherwise the last code the
+ * task reported other than 1 (0: done). Any thread; calls on different threads run at once. Not
+ * from a task's callback.
+ * ------------------------------------------------------------------------------------------- */
+
+/* Reads PLU ALFCode into the export file FileName (UTF-8, a header line and the PLU's line). A PLU
+ * the scale does not hold gives the scale's refusal (269). */
+SDK_API int32_t SDK_CALL SDK_GetOnePLU(uint32_t Addr, int32_t ALFCode, const char16_t *FileName);
+/* The same with the file name in the process locale's character set. */
+SDK_API int32_t SDK_CALL SDK_GetOnePLUA(uint32_t Addr, int32_t ALFCode, const char *FileName);
+/* Reads the PLUs numbered in InFileName, one number a line, into OutFileName: one line per line of
+ * the list, empty for a line without a valid number and for a PLU the scale does not hold. */
+SDK_API int32_t SDK_CALL SDK_GetGroupPLU(uint32_t Addr, const char16_t *InFileName, const char16_t *OutFileName);
+SDK_API int32_t SDK_CALL SDK_GetGroupPLUA(uint32_t Addr, const char *InFileName, const char *OutFileName);
+/* Deletes PLU ALFCode on the scale. */
+SDK_API int32_t SDK_CALL SDK_DeleteOnePLU(uint32_t Addr, int32_t ALFCode);
+
+/* ---------------------------------------------------------------------------------------------
  * Text for every progress and error code; header-only, not exported.
  * ------------------------------------------------------------------------------------------- */
 static inline const char *SDK_CodeText(uint32_t code)
@@ -468,6 +488,7 @@ static inline const char *SDK_CodeText(uint32_t code)
     case 291: return "firmware file is larger than the maximum";
     case 292: return "firmware file name not accepted";
     case 293: return "the scale's board type has no record layout for this data; nothing was sent";
+    case 300: return "an advance barcode value is longer than 1020 bytes and does not fit a packet";
     case 310: return "the import file is missing or empty (not even a header line); nothing was sent";
     case 311: return "the import file has no data row with every value the setting needs; nothing was sent";
     case 312: return "the file is larger than its transfer can announce; nothing was sent";

@@ -99,16 +99,9 @@ TSDKSttpRecvCheck ChunkedFileItem::ConfirmEcho(int32_t Index, const TMyBytes& Da
     if (ReadLE32(payload, 0) == static_cast<uint32_t>(Index)) {
         payload.resize(static_cast<size_t>(length));
         if (OnConfirmed) OnConfirmed(payload);
-        DoProgress(SDK_PROGRESS, index, total);
-        FParamCount = 0;
-        return rcContinue;
+        return ConfirmPacket(*this, index);
     }
-    if (FParamCount > FParamCountOut) {
-        DoProgress(SDK_ERR_PARAM_MISMATCH, index, total);
-        return rcStop;
-    }
-    ++FParamCount;
-    return rcRetry;
+    return RetryOtherPacket(*this, index);
 }
 
 TSDKSttpSendResult ChunkedFileItem::Del_GetSendData(int32_t Index, TMyBytes& Data)

@@ -93,6 +93,23 @@ TSDKSttpRecvCheck ConfirmDeleteAnswer(TSDKSttpCustomItem& Item, int32_t Index, c
     }
 }
 
+TSDKSttpRecvCheck ConfirmPacket(TSDKSttpCustomItem& Item, uint32_t ReportIndex)
+{
+    Item.DoProgress(SDK_PROGRESS, ReportIndex, static_cast<uint32_t>(Item.FTotal));
+    Item.FParamCount = 0;
+    return rcContinue;
+}
+
+TSDKSttpRecvCheck RetryOtherPacket(TSDKSttpCustomItem& Item, uint32_t ReportIndex)
+{
+    if (Item.FParamCount > Item.FParamCountOut) {
+        Item.DoProgress(SDK_ERR_PARAM_MISMATCH, ReportIndex, static_cast<uint32_t>(Item.FTotal));
+        return rcStop;
+    }
+    ++Item.FParamCount;
+    return rcRetry;
+}
+
 TSDKRAMFieldInfo BinField(const char16_t* Name, int32_t Offset, int32_t Size)
 {
     return SetFieldInfo(Name, &TMySysData::SetBIN, &TMySysData::GetBIN, Offset, Size);

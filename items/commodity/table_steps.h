@@ -56,6 +56,12 @@ bool CheckUploadAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& 
 // judged by DoCommonProgress. Every outcome but rcRetry ends the task.
 TSDKSttpRecvCheck ConfirmDeleteAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer);
 
+// An answer that confirms the packet sent: (1, ReportIndex, FTotal), the retry count reset, rcContinue.
+TSDKSttpRecvCheck ConfirmPacket(TSDKSttpCustomItem& Item, uint32_t ReportIndex);
+// The retry rule for an answer that confirms another packet than the one sent: rcRetry (counted in
+// FParamCount) while FParamCount <= FParamCountOut, then (263, ReportIndex, FTotal) and rcStop.
+TSDKSttpRecvCheck RetryOtherPacket(TSDKSttpCustomItem& Item, uint32_t ReportIndex);
+
 // Field descriptors with the BIN or ASC codec in both directions.
 TSDKRAMFieldInfo BinField(const char16_t* Name, int32_t Offset, int32_t Size);
 TSDKRAMFieldInfo AscField(const char16_t* Name, int32_t Offset, int32_t Size);

@@ -123,6 +123,7 @@ void PrintText(std::ostream& out, const TypeTables& tables)
     }
     if (!tables.layouts.front().Notes.empty()) out << tables.layouts.front().Notes << "\n";
     for (const TSDKItemColumns& table : tables.layouts) {
+        if (table.Columns.empty()) continue;
         out << "\n" << LayoutTitle(table) << ":\n";
         size_t nameWidth = 6;
         for (const TSDKItemColumn& c : table.Columns) nameWidth = std::max(nameWidth, c.Name.size());

@@ -49,7 +49,7 @@ SCALESIM_HANDLER(0xA000, ClearTable(kKindNutrition));
 SCALESIM_COUNT_SLOT(16, kKindNutrition);
 
 SCALESIM_HANDLER(0x8002, KeyedTableDownload(kKindSupplier, LeadingNumberKey));
-SCALESIM_HANDLER(0x9002, KeyedTableUpload(kKindSupplier));
+// 0x9002 also deletes a PLU by number: plu_by_number_handlers.cpp answers both.
 SCALESIM_HANDLER(0xA002, ClearTable(kKindSupplier));
 SCALESIM_COUNT_SLOT(18, kKindSupplier);
 
