@@ -4,17 +4,12 @@
 //
 //   bench_plu_transfer [ROWS] [ROUNDS]      (defaults 20000 and 3; the median round is reported)
 #include "plu_bench_data.h"
+#include "udp_floor.h"
 
 #include "protocol/sttp_frame.h"
-#include "protocol/timeout_params.h"
-#include "tools/scalesim/simulator.h"
 
 #include <scalink/scalink.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,7 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using scalink::bench::Median;
+using scalink::bench::Seconds;
 
 // The task's timing as its reports show it: from the start report to the final code.
 struct TaskTiming {
@@ -76,17 +72,9 @@ TaskRound TimeTask(uint32_t addr, const fs::path& file)
     return TaskRound{Seconds(timing.End - timing.Start), Seconds(timing.End - called)};
 }
 
-// The raw loop: one connected UDP socket, send a packet, wait for its answer, next packet.
-double TimeRawLoop(const std::string& address, int rows, int deviceNo)
+// The same 528-byte packets the task sends, for the raw loop.
+std::vector<scalink::TMyBytes> RawPackets(int rows, int deviceNo)
 {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0) throw std::runtime_error("socket");
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(7001);
-    ::inet_pton(AF_INET, address.c_str(), &peer.sin_addr);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) throw std::runtime_error("connect");
-
     std::vector<scalink::TMyBytes> packets;
     packets.reserve(static_cast<size_t>(rows));
     for (int i = 0; i < rows; ++i) {
@@ -99,24 +87,7 @@ double TimeRawLoop(const std::string& address, int rows, int deviceNo)
         packets.push_back(scalink::TSttpProtocol::Package(scalink::kSttpSign, deviceNo, 0xD520,
                                                           static_cast<uint16_t>(i), 0, record));
     }
-    uint8_t answer[8192];
-    const Clock::time_point start = Clock::now();
-    for (const auto& packet : packets) {
-        if (::send(fd, packet.data(), packet.size(), 0) != static_cast<ssize_t>(packet.size()))
-            throw std::runtime_error("send");
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 2000) != 1 || ::recv(fd, answer, sizeof answer, 0) < 14)
-            throw std::runtime_error("the emulated scale stopped answering");
-    }
-    const double seconds = Seconds(Clock::now() - start);
-    ::close(fd);
-    return seconds;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return packets;
 }
 
 }  // namespace
@@ -126,19 +97,8 @@ int main(int argc, char** argv)
     const int rows = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     try {
-        // No losses are expected; short identity waits keep each task's start quick.
-        scalink::TSDKTimeOutParams timeouts;
-        timeouts.GetDeviceTimeOut = 100;
-        timeouts.GetDeviceTryCount = 2;
-        timeouts.SyncTimeOut = 1000;
-        scalink::SetTimeOutParams(timeouts);
-        SDK_Initialize(0);
-
-        scalink::sim::TSimulator simulator;
-        scalink::sim::TSimScaleConfig config;
-        config.Address = "127.91.0." + std::to_string(1 + ::getpid() % 250);
-        config.ListenBroadcast = false;
-        scalink::sim::TSimScale& scale = simulator.AddScale(config);
+        scalink::bench::TBenchScale bench(91);
+        scalink::sim::TSimScale& scale = *bench.Scale;
 
         const fs::path dir = fs::temp_directory_path() / ("scalink-bench-transfer-" + std::to_string(::getpid()));
         fs::create_directories(dir);
@@ -154,10 +114,10 @@ int main(int argc, char** argv)
             whole.push_back(task.Whole);
             scale.Store().ClearAll();
             scale.ClearReceived();
-            raw.push_back(TimeRawLoop(config.Address, rows, scale.DeviceNumber()));
+            raw.push_back(scalink::bench::TimeUdpStopAndWait(bench.Address, RawPackets(rows, scale.DeviceNumber())));
         }
         fs::remove_all(dir);
-        simulator.Stop();
+        bench.Simulator.Stop();
         SDK_Finalize();
 
         const double a = Median(transfer);

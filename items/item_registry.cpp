@@ -33,6 +33,9 @@
 #include "items/device/time_item.h"
 #include "items/device/touch_file_item.h"
 #include "items/device/wifi_item.h"
+#include "label/label_background_item.h"
+#include "label/label_file_item.h"
+#include "label/label_format_item.h"
 
 namespace scalink {
 
@@ -155,11 +158,11 @@ const TSDKItemRegistration kItemClasses[] = {
 
     // {4106, ItemClassOf<TSDKSttpAutoModeFormItem>()},
 
-    // {8192, ItemClassOf<TSDKSttpLabelFormatItem>()},
+    {8192, ItemClassOf<TSDKSttpLabelFormatItem>()},
 
-    // {8193, ItemClassOf<TSDKSttpLabelBackGroundItem>()},
+    {8193, ItemClassOf<TSDKSttpLabelBackGroundItem>()},
 
-    // {8194, ItemClassOf<TSDKSttpLabelFileItem>()},
+    {8194, ItemClassOf<TSDKSttpLabelFileItem>()},
 
     // {12288, ItemClassOf<TSDKSttpImgZipFileItem>()},
 

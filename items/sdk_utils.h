@@ -21,6 +21,9 @@ public:
     // 65001 walks bytes after skipping 3, anything else walks bytes from 0; the skip happens whether or
     // not the mark is there. CR units are not counted. A null stream has no lines.
     static TSDKLinesInfo GetFileLinesInfo(TStream* FileStream, int32_t CodePage);
+    // The same lines, but the byte-order mark of 1200, 1201 or 65001 is skipped only when it is there,
+    // so a file without one keeps its first character.
+    static TSDKLinesInfo GetTextLinesInfo(TStream* FileStream, int32_t CodePage);
     static std::u16string ReadLineFromFileStream(TStream* FileStream, const TSDKLineInfo& LineInfo,
                                                  int32_t CodePage);
     // The undecoded bytes of a line of a stream in memory, cut to the stream; empty outside it.

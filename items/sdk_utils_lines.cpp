@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 
 namespace scalink {
@@ -83,28 +84,47 @@ int32_t TSDKUtils::GetFileEncodingType(const std::u16string& FileName)
     return 0;
 }
 
-TSDKLinesInfo TSDKUtils::GetFileLinesInfo(TStream* FileStream, int32_t CodePage)
+namespace {
+
+// markOnly: skip the mark only when the bytes start with it.
+TSDKLinesInfo IndexLines(TStream* FileStream, int32_t CodePage, bool markOnly)
 {
     TSDKLinesInfo lines;
     if (FileStream == nullptr) return lines;
     const TStreamBytes bytes = AllBytes(*FileStream);
     // Offsets are 32-bit; anything past 2 GiB is not indexed.
     const size_t size = std::min<size_t>(bytes.Size, std::numeric_limits<int32_t>::max());
+    auto skip = [&](std::initializer_list<uint8_t> mark) -> size_t {
+        if (!markOnly) return mark.size();
+        return size >= mark.size() && std::equal(mark.begin(), mark.end(), bytes.Data) ? mark.size() : 0;
+    };
     switch (CodePage) {
         case kCodePageUTF16LE:
-            IndexWideLines(bytes.Data, size, 2, false, lines);
+            IndexWideLines(bytes.Data, size, skip({0xFF, 0xFE}), false, lines);
             break;
         case kCodePageUTF16BE:
-            IndexWideLines(bytes.Data, size, 2, true, lines);
+            IndexWideLines(bytes.Data, size, skip({0xFE, 0xFF}), true, lines);
             break;
         case kCodePageUTF8:
-            IndexByteLines(bytes.Data, size, 3, lines);
+            IndexByteLines(bytes.Data, size, skip({0xEF, 0xBB, 0xBF}), lines);
             break;
         default:
             IndexByteLines(bytes.Data, size, 0, lines);
             break;
     }
     return lines;
+}
+
+}  // namespace
+
+TSDKLinesInfo TSDKUtils::GetFileLinesInfo(TStream* FileStream, int32_t CodePage)
+{
+    return IndexLines(FileStream, CodePage, false);
+}
+
+TSDKLinesInfo TSDKUtils::GetTextLinesInfo(TStream* FileStream, int32_t CodePage)
+{
+    return IndexLines(FileStream, CodePage, true);
 }
 
 std::span<const uint8_t> TSDKUtils::LineBytes(const TMemoryStream& Stream, const TSDKLineInfo& LineInfo)

@@ -1,9 +1,8 @@
 #include "label/image_data.h"
 
 #include "label/label_row_error.h"
+#include "label/zlib_stream.h"
 #include "support/my_types.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <utility>
@@ -32,30 +31,12 @@ TMyBytes HexToBytes(const std::u16string& Text)
 
 TMyBytes Inflate(const TMyBytes& Compressed)
 {
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) throw ELabelRowError("image data: zlib unavailable");
     TMyBytes out;
-    zs.next_in = const_cast<Bytef*>(Compressed.data());
-    zs.avail_in = static_cast<uInt>(Compressed.size());
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        if (out.size() > kMaxImageDataBytes) {
-            inflateEnd(&zs);
-            throw ELabelRowError("image data: picture larger than a label");
-        }
-        const size_t chunk = std::min<size_t>(64 * 1024, kMaxImageDataBytes + 1 - out.size());
-        const size_t before = out.size();
-        out.resize(before + chunk);
-        zs.next_out = out.data() + before;
-        zs.avail_out = static_cast<uInt>(chunk);
-        rc = inflate(&zs, Z_NO_FLUSH);
-        out.resize(before + chunk - zs.avail_out);
-        if (rc == Z_BUF_ERROR && zs.avail_in == 0) break;  // input ended before the stream did
+    switch (InflateZlib(Compressed.data(), Compressed.size(), kMaxImageDataBytes, out)) {
+        case TInflateResult::irOk: return out;
+        case TInflateResult::irTooLarge: throw ELabelRowError("image data: picture larger than a label");
+        default: throw ELabelRowError("image data: not a complete zlib stream");
     }
-    inflateEnd(&zs);
-    if (rc != Z_STREAM_END) throw ELabelRowError("image data: not a complete zlib stream");
-    if (out.size() > kMaxImageDataBytes) throw ELabelRowError("image data: picture larger than a label");
-    return out;
 }
 
 int64_t LittleEndian32(const uint8_t* p)

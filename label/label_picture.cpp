@@ -3,6 +3,7 @@
 #include "items/code_page.h"
 #include "items/sdk_utils.h"
 #include "label/image_data.h"
+#include "label/label_definition_rows.h"
 #include "label/label_values.h"
 #include "label/row_renderer.h"
 
@@ -62,17 +63,32 @@ bool TLabelPicturePainter::PaintRow(const TMyStrings& Cells)
     }
 }
 
+namespace {
+
+std::unique_ptr<TLabelPicturePainter> PaintRows(const TMyStringsDynArray& Rows)
+{
+    auto painter = std::make_unique<TLabelPicturePainter>(Rows.empty() ? TMyStrings{} : Rows[0]);
+    for (size_t i = 1; i < Rows.size(); ++i) painter->PaintRow(Rows[i]);
+    return painter;
+}
+
+}  // namespace
+
 std::unique_ptr<TLabelPicturePainter> PaintLabelDefinition(TStream* FileStream, int32_t FileCodePage)
 {
-    const TSDKLinesInfo lines = TSDKUtils::GetFileLinesInfo(FileStream, FileCodePage);
-    TMyStrings header;
-    if (!lines.empty())
-        header = TSDKUtils::SplitString(TSDKUtils::ReadLineFromFileStream(FileStream, lines[0], FileCodePage), u"\t");
-    auto painter = std::make_unique<TLabelPicturePainter>(std::move(header));
-    for (size_t i = 1; i < lines.size(); ++i)
-        painter->PaintRow(
-            TSDKUtils::SplitString(TSDKUtils::ReadLineFromFileStream(FileStream, lines[i], FileCodePage), u"\t"));
-    return painter;
+    return PaintRows(ReadLabelDefinitionRows(FileStream, FileCodePage));
+}
+
+TLabelBackground RenderLabelBackground(const TMyStringsDynArray& Rows)
+{
+    const auto painter = PaintRows(Rows);
+    TLabelBackground background;
+    background.Packed = PackLabelPicture(painter->Picture());
+    background.Width = painter->Picture().Width();
+    background.Height = painter->Picture().Height();
+    background.LabelNo = painter->LabelNo();
+    background.DroppedRows = painter->DroppedRows();
+    return background;
 }
 
 bool IsPrintedColor(TColor Color)
@@ -81,17 +97,29 @@ bool IsPrintedColor(TColor Color)
     return RoundHalfEven(0.299 * r + 0.587 * g + 0.114 * b) <= 190;
 }
 
+namespace {
+
+// Nearly every pixel of a label is white or black: those two skip the luminance.
+bool IsPrintedPixel(uint32_t Pixel)
+{
+    if (Pixel == 0xFFFFFF) return false;
+    if (Pixel == 0) return true;
+    return IsPrintedColor(PixelToColor(Pixel));
+}
+
+}  // namespace
+
 TMyBytes PackLabelPicture(const TBitmap& Picture)
 {
     const int64_t width = Picture.Width(), height = Picture.Height();
-    TMyBytes packed(static_cast<size_t>(width * height / 8), 0);
+    TMyBytes packed(static_cast<size_t>((width * height + 7) / 8), 0);
     const size_t bits = packed.size() * 8;
     Picture.BeginDirectAccess();
     size_t bit = 0;
     for (int64_t y = 0; y < height && bit < bits; ++y) {
         const uint32_t* row = Picture.ScanLine(static_cast<int32_t>(y));
         for (int64_t x = 0; x < width && bit < bits; ++x, ++bit)
-            if (IsPrintedColor(PixelToColor(row[x] & 0xFFFFFF))) packed[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+            if (IsPrintedPixel(row[x] & 0xFFFFFF)) packed[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
     }
     return packed;
 }

@@ -53,11 +53,23 @@ private:
 // line 0 the header, cells split at TAB). The std::length_error of a label row passes through.
 std::unique_ptr<TLabelPicturePainter> PaintLabelDefinition(TStream* FileStream, int32_t FileCodePage);
 
+// The rows of a label definition file (row 0 the header) painted and packed as the scale receives
+// the background. The std::length_error of a label row passes through.
+struct TLabelBackground {
+    TMyBytes Packed;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t LabelNo = 1;
+    int32_t DroppedRows = 0;
+};
+TLabelBackground RenderLabelBackground(const TMyStringsDynArray& Rows);
+
 // A pixel is printed when its luminance 0.299 R + 0.587 G + 0.114 B, rounded, is 190 or less.
 bool IsPrintedColor(TColor Color);
 
-// (width x height) div 8 bytes: the pixels row after row, 8 to a byte with the first in the most
-// significant bit, 1 = printed, rows not aligned; the pixels after the last whole byte are not kept.
+// (width x height + 7) div 8 bytes: the pixels row after row, 8 to a byte with the first in the most
+// significant bit, 1 = printed, rows not aligned. The pixels after the last whole byte fill the high
+// bits of one more byte, so the label's last dots are printed too.
 TMyBytes PackLabelPicture(const TBitmap& Picture);
 // The packed bytes as a black-and-white picture of that size: what the scale prints.
 TBitmap UnpackLabelPicture(const TMyBytes& Packed, int32_t Width, int32_t Height);

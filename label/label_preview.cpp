@@ -1,7 +1,9 @@
 #include "label/label_preview.h"
 
 #include "items/sdk_utils.h"
+#include "items/code_page.h"
 #include "label/label_picture.h"
+#include "label/packed_label_file.h"
 #include "support/stream.h"
 
 #include <string>
@@ -21,6 +23,14 @@ TLabelPreviewResult WriteLabelPreview(const std::filesystem::path& LabelFile, co
         stream.LoadFromFile(LabelFile);
     } catch (const std::exception& e) {
         throw ELabelPreviewError("cannot read " + LabelFile.string() + ": " + e.what());
+    }
+    // A packed label file shows the definition it carries, as the label items read it.
+    if (const auto parts = ReadPackedLabelFile(stream.Bytes())) {
+        stream.Bytes() = PackedDefinitionAsUtf16(parts->front());
+        stream.SetPosition(0);
+        result.Packed = true;
+        result.FileCodePage = kCodePageUTF16LE;
+        result.ByteOrderMark = true;
     }
     std::unique_ptr<TLabelPicturePainter> painter;
     try {

@@ -21,6 +21,7 @@ struct TLabelPreviewResult {
     int32_t DroppedRows = 0;  // background rows that could not be painted
     int32_t FileCodePage = 0;
     bool ByteOrderMark = false;  // false: the file was read as UTF-16 little-endian without a mark
+    bool Packed = false;         // a packed label file: its first part was shown
 };
 
 class ELabelPreviewError : public std::runtime_error {
@@ -28,7 +29,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads the file as the label items do, paints its background rows and writes the PNG. Throws
+// Reads the file as the label items do (a packed label file: the definition it carries), paints its
+// background rows and writes the PNG. Throws
 // ELabelPreviewError with a message for a person when the file cannot be read, the label is too
 // large or empty, or the PNG cannot be written.
 TLabelPreviewResult WriteLabelPreview(const std::filesystem::path& LabelFile, const std::filesystem::path& PngFile,

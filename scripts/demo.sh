@@ -2,7 +2,8 @@
 # The main job on the built-in emulator: installs what is missing, builds the emulator and the CLI,
 # starts three emulated scales in the background, finds them with `scalink discover`, shows one with
 # `scalink info`, pushes the sample PLU file to one scale, pulls it back and shows that the round
-# trip kept every field, builds the PLU data cache, and stops the emulator.
+# trip kept every field, builds the PLU data cache, pushes a sample label and writes the background
+# picture the scale received as PNG (into $BUILD_DIR/demo-dump, kept), and stops the emulator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -15,6 +16,9 @@ scalesim=$root/$build_dir/tools/scalesim/scalesim
 scalink=$root/$build_dir/tools/cli/scalink
 
 work=$(mktemp -d)
+# What the emulated scales hold, kept after the demo so that the label picture can be looked at.
+dump=$root/$build_dir/demo-dump
+rm -rf "$dump"
 sim_pid=
 cleanup() {
   if [ -n "$sim_pid" ] && kill -0 "$sim_pid" 2>/dev/null; then
@@ -37,7 +41,7 @@ INI
 
 echo "== starting scalesim with three scales: 127.0.0.11 .. 127.0.0.13"
 "$scalesim" --count 3 --first 127.0.0.11 --board-type 1 --version 0x1500 --code-page 936 \
-  --print-length 12345 > "$work/scalesim.log" 2>&1 &
+  --print-length 12345 --dump "$dump" > "$work/scalesim.log" 2>&1 &
 sim_pid=$!
 for _ in $(seq 100); do
   grep -q "ready:" "$work/scalesim.log" && break
@@ -80,6 +84,31 @@ echo
 echo "== scalink cache plu examples/plu_sample.txt plu.bin (no scale involved)"
 "$scalink" cache plu "$sample" "$work/plu.bin"
 echo "$(stat -c %s "$work/plu.bin") bytes: $rows packets of 528 bytes"
+
+label=$root/examples/price_label.txt
+echo
+echo "== scalink push 127.0.0.11 label examples/price_label.txt (label format, background picture, label file)"
+"$scalink" push 127.0.0.11 label "$label"
+echo
+echo "== scalink pull 127.0.0.11 label 3 label3.txt (the design the scale keeps)"
+"$scalink" pull 127.0.0.11 label 3 "$work/label3.txt"
+if cmp -s "$label" "$work/label3.txt"; then
+  echo "the pulled label definition equals the pushed one byte for byte"
+else
+  echo "the pulled label definition differs from the pushed one"
+  exit 1
+fi
+echo
+echo "== the background picture the scale received (scalesim --dump)"
+png=$dump/127.0.0.11/label-backgrounds/label-3.png
+for _ in $(seq 100); do
+  [ -s "$png" ] && [ -s "$dump/127.0.0.11/label-files/label-3.txt" ] && break
+  sleep 0.1
+done
+[ -s "$png" ] || { echo "scalesim wrote no picture"; exit 1; }
+size=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3 * 256 + $4 " x " $7 * 256 + $8}')
+echo "$png: $size dots, what the scale prints under its own elements"
+echo "(also there: label-formats/label-3.txt, the element records; label-files/label-3.txt, the definition)"
 
 kill "$sim_pid"
 wait "$sim_pid" 2>/dev/null || true

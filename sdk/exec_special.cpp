@@ -12,12 +12,17 @@
 namespace scalink {
 namespace {
 
-// The data types with a data cache whose item takes the input file as it is. The label types
-// (8192..8194) first need their packed label file unpacked, so they are not listed until that
-// step exists.
+bool IsLabelDataType(int32_t DataType)
+{
+    return DataType == SDK_DT_LABEL || DataType == SDK_DT_LABEL_BACKGROUND || DataType == SDK_DT_LABEL_FILE;
+}
+
+// The data types with a data cache. The label types first turn a packed label file back into the
+// definition it carries.
 bool HasDataCache(int32_t DataType)
 {
-    return DataType == SDK_DT_PLU || DataType == SDK_DT_HOTKEY || DataType == SDK_DT_FIRMWARE;
+    return DataType == SDK_DT_PLU || DataType == SDK_DT_HOTKEY || DataType == SDK_DT_FIRMWARE ||
+           IsLabelDataType(DataType);
 }
 
 }  // namespace
@@ -36,6 +41,7 @@ int32_t TExecSpecial::SDK_GetDataCache(const std::u16string& InFileName, const s
         if (!HasDataCache(DataType)) return 0;
         const auto itemClass = GetItemClass(DataType);
         if (!itemClass || !itemClass->CreateFromFile) return 0;
+        if (IsLabelDataType(DataType)) ChangeFileFormat(InFileName);
         TMyBytes data;
         {
             const auto item = itemClass->CreateFromFile(InFileName);

@@ -1,6 +1,7 @@
 // Whole jobs in one blocking call: the data cache, the bytes a download would send, produced from an
-// import file without a scale by driving an item in stream mode (exec_special.cpp); and the reads
-// and the delete of PLUs by number, each a task waited for (exec_special_plu.cpp).
+// import file without a scale by driving an item in stream mode (exec_special.cpp); the reads and the
+// delete of PLUs by number, each a task waited for (exec_special_plu.cpp); and packed label files
+// (exec_special_label.cpp).
 #pragma once
 
 #include "support/my_types.h"
@@ -28,6 +29,14 @@ public:
     // type without a data cache, an input that cannot be read, or an output that cannot be written.
     static int32_t SDK_GetDataCache(const std::u16string& InFileName, const std::u16string& OutFileName,
                                     int32_t DataType);
+
+    // When lblFile is a valid packed label file, replaces it by its first part rewritten as UTF-16
+    // little-endian text with the mark FF FE; any other file is left as it is.
+    static void ChangeFileFormat(const std::u16string& lblFile);
+
+    // Rewrites the label definition file as a packed label file (definition, label format, packed
+    // background); true when both scale-ready forms were made. A missing file gives false and no file.
+    static bool SDK_ExecExportFileName(const std::u16string& FileName);
 
     // Stream_GetSendData for Index 0, 1, 2, ... until srExit; srNext skips, anything else appends
     // the packet.

@@ -175,6 +175,9 @@ enum {
     SDK_ERR_IMPORT_EMPTY = 310,     /* the import file is missing or holds no line, not even a header; nothing was sent */
     SDK_ERR_SETTING_MISSING = 311,  /* the import file has no data row with every value the setting needs; nothing was sent */
     SDK_ERR_FILE_TOO_LARGE = 312,   /* the file is larger than its transfer can announce; nothing was sent */
+    SDK_ERR_LABEL_FILE_DAMAGED = 330,   /* a label file from the scale does not hold together (lengths, compression) */
+    SDK_ERR_LABEL_FILE_TOO_LARGE = 331, /* the label definition file is too large for a label file; nothing was sent */
+    SDK_ERR_LABEL_PICTURE = 332,        /* the background picture could not be made (label too large); nothing was sent */
     SDK_ERR_DEVICE_REASON_OTHER = 511 /* the scale's error answer with reason 0 or above 10 */
 };
 
@@ -371,8 +374,14 @@ SDK_API int32_t SDK_CALL SDK_GetLastTaskError(void);
  * the caller while it works; any thread.
  *
  * DataType 0 (PLU): InFileName is a UTF-8 PLU import file; the result is one 528-byte 0xD520 packet
- * per row (8-digit PLU numbers, text in code page 936, device number 0). Other data types have no
- * data cache yet and return 0.
+ * per row (8-digit PLU numbers, text in code page 936, device number 0).
+ *
+ * DataType 8192, 8193, 8194 (label format, background, label file): InFileName is a label definition
+ * file (UTF-16 little-endian unless it starts with the mark of UTF-8 or UTF-16 big-endian) or a packed
+ * label file, which is first rewritten in place as the label definition it carries (UTF-16 LE with
+ * mark). The result is every page or block packet the download would send (device number 0).
+ *
+ * Other data types without a data cache return 0.
  *
  * Returns 1 on success, 0 otherwise (no data cache for DataType, unreadable input, unwritable
  * output).
@@ -452,6 +461,17 @@ SDK_API int32_t SDK_CALL SDK_GetGroupPLUA(uint32_t Addr, const char *InFileName,
 SDK_API int32_t SDK_CALL SDK_DeleteOnePLU(uint32_t Addr, int32_t ALFCode);
 
 /* ---------------------------------------------------------------------------------------------
+ * Packed label files. Blocks the caller while it works (it paints the label); any thread.
+ * ------------------------------------------------------------------------------------------- */
+
+/* Rewrites the label definition file FileName (UTF-16) as a packed label file: three parts, each a
+ * 32-bit little-endian byte count and its bytes: the file as it was, the label format (element
+ * records in 256-byte pages), the packed background picture. A part that cannot be made is left out.
+ * Returns 1 when both the format and the picture were made; 0 otherwise, and for a missing file (no
+ * file is created then). The file is replaced only once the new content is complete. */
+SDK_API SDK_BOOL SDK_CALL SDK_ExecExportFileName(const char16_t *FileName);
+
+/* ---------------------------------------------------------------------------------------------
  * Text for every progress and error code; header-only, not exported.
  * ------------------------------------------------------------------------------------------- */
 static inline const char *SDK_CodeText(uint32_t code)
@@ -492,6 +512,9 @@ static inline const char *SDK_CodeText(uint32_t code)
     case 310: return "the import file is missing or empty (not even a header line); nothing was sent";
     case 311: return "the import file has no data row with every value the setting needs; nothing was sent";
     case 312: return "the file is larger than its transfer can announce; nothing was sent";
+    case 330: return "the label file from the scale is damaged (its lengths or compressed data do not hold together)";
+    case 331: return "the label definition file is too large for a label file; nothing was sent";
+    case 332: return "the label's background picture could not be made (the label is too large); nothing was sent";
     case 511: return "the scale refused the request (unknown reason)";
     default: return "unknown code";
     }

@@ -45,6 +45,9 @@ inline constexpr DataTypeName kDataTypeNames[] = {
     {"config", 49},
     {"touchparams", 0x3003},
     {"touchhotkeys", 0x3004},
+    {"labelformat", 0x2000},
+    {"labelbackground", 0x2001},
+    {"labelfile", 0x2002},
     {"hotkeyfile", 0x3005},
 };
 

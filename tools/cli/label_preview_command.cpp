@@ -4,6 +4,7 @@
 #include "cli_command.h"
 
 #include "label/label_preview.h"
+#include "label_pack_command.h"
 
 #include <iostream>
 #include <memory>
@@ -37,7 +38,8 @@ int RunLabelPreview(const LabelPreviewOptions& options)
     if (result.DroppedRows > 0)
         std::cerr << "scalink: warning: " << result.DroppedRows
                   << " background row(s) could not be drawn (unknown ElementType2 or broken ImageData) and were left out\n";
-    std::cout << "wrote " << options.pngFile << ": label " << result.LabelNo << ", " << result.Width << " x "
+    std::cout << "wrote " << options.pngFile << (result.Packed ? " (from the packed label file's definition)" : "")
+              << ": label " << result.LabelNo << ", " << result.Width << " x "
               << result.Height << " dots (" << result.Width / 8.0 << " x " << result.Height / 8.0 << " mm)\n";
     return kExitOk;
 }
@@ -49,11 +51,12 @@ void AddLabel(CLI::App& tool)
     auto options = std::make_shared<LabelPreviewOptions>();
     CLI::App* preview = label->add_subcommand(
         "preview", "Draw the background elements of a label definition file as the scale receives them (PNG)");
-    preview->add_option("file", options->labelFile, "label definition file")->required()->check(CLI::ExistingFile);
+    preview->add_option("file", options->labelFile, "label definition file or packed label file")->required()->check(CLI::ExistingFile);
     preview->add_option("-o,--output", options->pngFile, "PNG file to write")->required();
     preview->add_flag("--as-painted", options->asPainted,
                       "write the picture as painted, before it is reduced to black and white");
     preview->callback([options] { ExitStatus() = RunLabelPreview(*options); });
+    AddLabelPack(*label);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "device_output.h"
 #include "fleet_run.h"
 #include "fleet_targets.h"
+#include "label_transfer.h"
 #include "progress_bar.h"
 
 #include <unistd.h>
@@ -80,7 +81,10 @@ void AddTransferCommand(CLI::App& tool, const std::string& name, const std::stri
                         "@FILE (one a line)")
         ->required();
     command->add_option("type", options->DataTypeText, "data type: plu, department, ... or its number")->required();
-    if (fileHelp) command->add_option("file", options->FileName, fileHelp)->required();
+    if (fileHelp) {
+        command->add_option("file", options->FileName, fileHelp)->required();
+        command->add_option("more", options->Extra, "pull ADDRESS label NUMBER FILE: the file to write");
+    }
     command->add_option("--port", options->Port, "UDP port of the scale (7001)");
     command->add_flag("--quiet,-q", options->Quiet, "no progress bar");
     command->add_option("--jobs,-j", options->Jobs, "several scales: at most N tasks at once (default: all)")
@@ -91,6 +95,15 @@ void AddTransferCommand(CLI::App& tool, const std::string& name, const std::stri
         ->type_name("N")
         ->check(CLI::Range(0, 1000));
     command->callback([options] {
+        if (IsWholeLabel(options->DataTypeText)) {
+            ExitStatus() = RunWholeLabel(*options);
+            return;
+        }
+        if (!options->Extra.empty()) {
+            std::cerr << "scalink: unexpected argument: " << options->Extra.front() << "\n";
+            ExitStatus() = kExitUsage;
+            return;
+        }
         const bool fleet = !IsSingleAddress(options->Address) || options->Json || options->Jobs > 0 ||
                            options->Retry > 0;
         ExitStatus() = fleet ? RunFleet(*options) : RunTransfer(*options);

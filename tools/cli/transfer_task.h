@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace scalink::cli {
 
@@ -22,6 +23,7 @@ struct TransferOptions {
     int Jobs = 0;
     bool Json = false;
     int Retry = 0;
+    std::vector<std::string> Extra;  // positional arguments after FILE (pull ADDRESS label NUMBER FILE)
 };
 
 // kExitOk when the task reported success; kExitNothingAnswered when no scale answered;

@@ -88,7 +88,7 @@ TEST(LabelPicture, FilesAreReadAsUtf16UnlessTheyStartWithAnotherMark)
     } cases[] = {
         {"utf16-mark.txt", "\xFF\xFE" + utf16, 1200, 8},
         {"utf8-mark.txt", "\xEF\xBB\xBF" + utf8, 65001, 8},
-        {"utf16-no-mark.txt", utf16, 1200, 0},  // the first character goes where the mark would be
+        {"utf16-no-mark.txt", utf16, 1200, 8},  // the header keeps its first character
         {"plain.txt", utf8, 1200, 0},           // 8-bit text read as UTF-16 matches no column
     };
     for (const auto& c : cases) {
@@ -111,15 +111,16 @@ TEST(LabelPicture, PrintedPixelsByLuminance)
     EXPECT_FALSE(IsPrintedColor(clWhite));
 }
 
-TEST(LabelPicture, PackingRunsOnAcrossRowsAndDropsTheTail)
+TEST(LabelPicture, PackingRunsOnAcrossRowsAndKeepsTheTail)
 {
-    TBitmap picture(5, 3);  // 15 pixels: one byte, the last 7 pixels are not kept
+    TBitmap picture(5, 3);  // 15 pixels: a whole byte and 7 pixels in the high bits of another
     picture.SetPixel(0, 0, clBlack);
     picture.SetPixel(2, 1, clBlack);  // pixel 7
-    picture.SetPixel(3, 1, clBlack);  // pixel 8: beyond the last whole byte
-    EXPECT_EQ(PackLabelPicture(picture), (TMyBytes{0x81}));
-    const TBitmap back = UnpackLabelPicture(TMyBytes{0x81}, 5, 3);
-    EXPECT_EQ(BlackPixels(back), (std::vector<TPoint>{{0, 0}, {2, 1}}));
+    picture.SetPixel(3, 1, clBlack);  // pixel 8
+    picture.SetPixel(4, 2, clBlack);  // pixel 14, the last
+    EXPECT_EQ(PackLabelPicture(picture), (TMyBytes{0x81, 0x82}));
+    const TBitmap back = UnpackLabelPicture(TMyBytes{0x81, 0x82}, 5, 3);
+    EXPECT_EQ(BlackPixels(back), (std::vector<TPoint>{{0, 0}, {2, 1}, {3, 1}, {4, 2}}));
 }
 
 TEST(LabelPreview, WritesThePictureAsPngAndExplainsFailures)

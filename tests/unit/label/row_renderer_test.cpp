@@ -1,6 +1,7 @@
 // Background rows painted on a picture: exact geometry with one-dot pens, the text frame, rotations,
 // pictures, and rows that are broken in every way a file can break them.
 #include "label/image_data.h"
+#include "label/label_picture.h"
 #include "label/label_row_error.h"
 #include "label/row_renderer.h"
 #include "label_test_support.h"
@@ -49,6 +50,19 @@ TEST(RowRenderer, RectangleIsAnOutlineThroughItsCorners)
     const TBitmap picture =
         Paint({{u"ElementType2", u"3"}, {u"X", u"1"}, {u"Y", u"1"}, {u"Width", u"2"}, {u"Height", u"1.5"}});
     EXPECT_EQ(BlackPixels(picture), RectOutline(TRect{8, 8, 24, 20}));
+}
+
+TEST(RowRenderer, RectangleAlongTheBorderKeepsEveryDotAsTheScaleReceivesIt)
+{
+    // A 10.25 x 10.75 mm label is 82 x 86 dots: 7052 pixels, the last four in a byte of their own.
+    const TBitmap picture = Paint(
+        {{u"ElementType2", u"3"}, {u"X", u"0"}, {u"Y", u"0"}, {u"Width", u"10.125"}, {u"Height", u"10.625"}}, 82, 86);
+    const std::vector<TPoint> outline = RectOutline(TRect{0, 0, 81, 85});
+    EXPECT_EQ(BlackPixels(picture), outline);
+    const TMyBytes packed = PackLabelPicture(picture);
+    ASSERT_EQ(packed.size(), 882u);
+    EXPECT_EQ(packed.back(), 0xF0);  // (78..81, 85)
+    EXPECT_EQ(BlackPixels(UnpackLabelPicture(packed, 82, 86)), outline);
 }
 
 TEST(RowRenderer, EllipseIsInsetByOneDot)

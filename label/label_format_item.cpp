@@ -1,0 +1,61 @@
+#include "label/label_format_item.h"
+
+#include "label/element_columns.h"
+#include "label/label_commands.h"
+#include "label/label_format_data.h"
+#include "protocol/sttp_frame.h"
+
+namespace scalink {
+
+TSDKSttpLabelFormatItem::TSDKSttpLabelFormatItem(TSDKTaskContext* SttpProtocol) : TSDKSttpLabelDataItem(SttpProtocol)
+{
+    TSDKSttpLabelFormatItem::InitFields();
+    switch (AParams.ProcType) {
+        case ptDown: InitTotalData(); break;
+        case ptUp:
+            WriteExportHeader();
+            FTotal = 1;
+            break;
+        default: FTotal = 1; break;
+    }
+}
+
+TSDKSttpLabelFormatItem::TSDKSttpLabelFormatItem(const std::u16string& AFileName) : TSDKSttpLabelDataItem(AFileName)
+{
+    TSDKSttpLabelFormatItem::InitFields();
+    InitTotalData();
+}
+
+void TSDKSttpLabelFormatItem::InitFields()
+{
+    TSDKSttpCustomItem::InitFields();
+    FFields = LabelElementFields(true);
+}
+
+void TSDKSttpLabelFormatItem::InitTotalData()
+{
+    FLabelNo = 1;
+    TLabelFormat format = BuildLabelFormat(ReadDefinitionRows(), FFields, DeviceCodePage);
+    FTotalData = std::move(format.Data);
+    FTotal = format.Pages;
+    FLabelNo = format.LabelNo;
+}
+
+TMyBytes TSDKSttpLabelFormatItem::PagePacket(int32_t Index) const
+{
+    const auto start = FTotalData.begin() + static_cast<std::ptrdiff_t>(Index) * kLabelFormatPageSize;
+    return TSttpProtocol::Package(kSttpSign, FDeviceNo, kCmdLabelFormatDown, static_cast<uint16_t>(Index),
+                                  static_cast<uint8_t>(FLabelNo), TMyBytes(start, start + kLabelFormatPageSize));
+}
+
+TSDKSttpSendResult TSDKSttpLabelFormatItem::Up_GetSendData(int32_t Index, TMyBytes& Data)
+{
+    return UploadStep(Index, Data, kCmdLabelDirectory);
+}
+
+TSDKSttpRecvCheck TSDKSttpLabelFormatItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
+{
+    return ExportFirstRecord(Index, Data, kCmdLabelDirectory);
+}
+
+}  // namespace scalink

@@ -1,0 +1,74 @@
+// scalink label pack FILE [-o OUT]: the packed label file (the definition with its label format and
+// background picture), made by SDK_ExecExportFileName in place, or in a copy written to OUT.
+#include "label_pack_command.h"
+
+#include "cli_command.h"
+#include "label/packed_label_file.h"
+
+#include <scalink/scalink.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+
+namespace scalink::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LabelPackOptions {
+    std::string file;
+    std::string output;
+};
+
+int RunLabelPack(const LabelPackOptions& options)
+{
+    fs::path target = options.file;
+    std::error_code error;
+    if (!options.output.empty()) {
+        target = options.output;
+        if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
+        fs::copy_file(options.file, target, fs::copy_options::overwrite_existing, error);
+        if (error) {
+            std::cerr << "scalink: cannot write " << target.string() << ": " << error.message() << "\n";
+            return kExitFailed;
+        }
+    }
+    const bool complete = SDK_ExecExportFileName(target.u16string().c_str()) != 0;
+    std::ifstream in(target, std::ios::binary);
+    const TMyBytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto parts = ReadPackedLabelFile(bytes);
+    if (!parts) {
+        std::cerr << "scalink: " << target.string() << " could not be packed\n";
+        return kExitFailed;
+    }
+    static const char* const kNames[] = {"label definition", "label format", "background picture"};
+    std::cout << "packed " << target.string() << ":";
+    for (size_t i = 0; i < parts->size(); ++i)
+        std::cout << (i ? "," : "") << " " << kNames[i] << " " << (*parts)[i].size() << " bytes";
+    std::cout << "\n";
+    if (!complete) {
+        std::cerr << "scalink: the label format or the background picture could not be made (no element rows, or "
+                     "a label too large for a picture) and is missing from the packed file\n";
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+void AddLabelPack(CLI::App& label)
+{
+    auto options = std::make_shared<LabelPackOptions>();
+    CLI::App* pack = label.add_subcommand(
+        "pack", "Rewrite a label definition file as a packed label file (definition, label format, background)");
+    pack->add_option("file", options->file, "label definition file (packed in place unless -o is given)")
+        ->required()
+        ->check(CLI::ExistingFile);
+    pack->add_option("-o,--output", options->output, "write the packed file here and leave FILE as it is");
+    pack->callback([options] { ExitStatus() = RunLabelPack(*options); });
+}
+
+}  // namespace scalink::cli
