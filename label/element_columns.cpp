@@ -1,6 +1,7 @@
 #include "label/element_columns.h"
 
 #include "items/decimal_text.h"
+#include "items/field_codec_names.h"
 
 #include <stdexcept>
 
@@ -56,6 +57,14 @@ std::u16string GetMillimetreDots(const uint8_t* lpData, int32_t nSize, uint32_t)
     for (int32_t i = 0; i < nSize; ++i) bits |= uint64_t{lpData[i]} << (8 * i);
     return FormatScaledDecimal(static_cast<int64_t>(bits), 8, DefaultDecimalSeparator());
 }
+
+namespace {
+
+const TSDKCodecNameRegistrar kMillimetreDotsName(SetMillimetreDots, GetMillimetreDots, "MmToDots",
+                                                 "millimetres in the file (a decimal), dots in the record: times "
+                                                 "8, rounded (a tie to the even dot), little-endian");
+
+}  // namespace
 
 TSDKRAMFieldDynArray LabelElementFields(bool WithPositionCodec)
 {

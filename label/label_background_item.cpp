@@ -1,5 +1,6 @@
 #include "label/label_background_item.h"
 
+#include "items/item_columns.h"
 #include "label/element_columns.h"
 #include "label/label_commands.h"
 #include "label/label_picture.h"
@@ -45,6 +46,16 @@ TSDKSttpLabelBackGroundItem::TSDKSttpLabelBackGroundItem(const std::u16string& A
 {
     TSDKSttpLabelBackGroundItem::InitFields();
     InitTotalData();
+}
+
+void TSDKSttpLabelBackGroundItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "A label definition file (README: Label files). The label row (ElementType1 0) gives LableNo and "
+                    "the picture size; the background rows (ElementType1 200) are painted from X, Y, Width, Height "
+                    "(millimetres), Text, CustomFont_*, CustomRotate, PenWidth, ImageData and ShuPaiWenZi, and the "
+                    "picture goes to the scale packed 8 dots a byte. An upload writes one line: the first record "
+                    "of the scale's answer.";
+    TSDKSttpCustomItem::DescribeColumns(Columns);
 }
 
 void TSDKSttpLabelBackGroundItem::InitFields()

@@ -2,6 +2,7 @@
 
 #include "items/sys_data.h"
 #include "items/task_context.h"
+#include "items/item_columns.h"
 #include "label/element_columns.h"
 #include "label/label_commands.h"
 #include "label/label_file_payload.h"
@@ -45,6 +46,14 @@ TSDKSttpLabelFileItem::TSDKSttpLabelFileItem(const std::u16string& AFileName) : 
     TSDKSttpLabelFileItem::InitFields();
     InitTotalData();
     if (FPrepareError != 0) throw std::length_error("the label definition file is too large for a label file");
+}
+
+void TSDKSttpLabelFileItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "A label definition file (README: Label files), kept by the scale byte for byte under the label "
+                    "row's LableNo. An upload fetches the label numbered by the export file's name (5.txt: label "
+                    "5) and writes the file exactly as it was sent; the columns below only find the label row.";
+    TSDKSttpCustomItem::DescribeColumns(Columns);
 }
 
 void TSDKSttpLabelFileItem::InitFields()

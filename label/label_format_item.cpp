@@ -1,5 +1,6 @@
 #include "label/label_format_item.h"
 
+#include "items/item_columns.h"
 #include "label/element_columns.h"
 #include "label/label_commands.h"
 #include "label/label_format_data.h"
@@ -24,6 +25,16 @@ TSDKSttpLabelFormatItem::TSDKSttpLabelFormatItem(const std::u16string& AFileName
 {
     TSDKSttpLabelFormatItem::InitFields();
     InitTotalData();
+}
+
+void TSDKSttpLabelFormatItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "A label definition file, one element a row (README: Label files), UTF-16 little-endian unless it "
+                    "starts with the mark of UTF-8 or UTF-16 big-endian. The label row (ElementType1 0) gives "
+                    "LableNo and the label size; every row that is no background element (ElementType1 200) and "
+                    "lies inside the label becomes a 32-byte element record, sent in 256-byte pages. An upload "
+                    "writes one line: the first record of the scale's answer.";
+    TSDKSttpCustomItem::DescribeColumns(Columns);
 }
 
 void TSDKSttpLabelFormatItem::InitFields()

@@ -14,6 +14,7 @@ public:
     explicit TSDKSttpLabelFormatItem(const std::u16string& AFileName);
 
     void InitFields() override;
+    void DescribeColumns(TSDKItemColumns& Columns) const override;
     TSDKSttpSendResult Up_GetSendData(int32_t Index, TMyBytes& Data) override;
     TSDKSttpRecvCheck Up_SetRecvData(int32_t Index, const TMyBytes& Data) override;
 

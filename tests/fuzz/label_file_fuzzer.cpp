@@ -1,7 +1,13 @@
 // Label definition files through drawing and packing: the file's lines in its code page (UTF-16
 // little-endian unless a byte-order mark says otherwise), every background row painted, the picture
-// packed for the scale and unpacked again.
+// packed for the scale and unpacked again; the label format built from the rows; and the same bytes
+// read as a packed label file and as a label file payload from a scale.
+#include "label/element_columns.h"
+#include "label/label_definition_rows.h"
+#include "label/label_file_payload.h"
+#include "label/label_format_data.h"
 #include "label/label_picture.h"
+#include "label/packed_label_file.h"
 #include "support/stream.h"
 
 #include <cstddef>
@@ -33,5 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const std::length_error&) {
         // A label larger than a picture may be: refused with a message.
     }
+    (void)BuildLabelFormat(ReadLabelDefinitionRows(&stream, CodePageOf(data, size)), LabelElementFields(true), 936);
+    const TMyBytes bytes(data, data + size);
+    if (const auto parts = ReadPackedLabelFile(bytes)) (void)PackedDefinitionAsUtf16(parts->front());
+    (void)UnpackLabelFilePayload(bytes);
     return 0;
 }
