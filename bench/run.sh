@@ -102,8 +102,9 @@ if command -v valgrind > /dev/null; then
     (cd "$build" && valgrind --tool=callgrind --callgrind-out-file="$work/cg.$1" bench/bench_plu_cache --once "$1" 2>&1) |
       sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
   }
-  full=$(instructions 20000); empty=$(instructions 0)
-  figure cache_instructions_per_row $(( (full - empty) / 20000 )) instructions
+  # 2000 rows give the same figure per row as 20000 at a tenth of valgrind's time.
+  full=$(instructions 2000); empty=$(instructions 0)
+  figure cache_instructions_per_row $(( (full - empty) / 2000 )) instructions
 fi
 
 echo "== 64 scales x 1000 PLUs, answers after 2 ms"
