@@ -27,6 +27,7 @@
 #include "items/commodity/tray_item.h"
 #include "items/commodity/unit_item.h"
 #include "items/device/advertising_item.h"
+#include "items/device/boot_flash_items.h"
 #include "items/device/config_item.h"
 #include "items/device/device_param_item.h"
 #include "items/device/ip_and_port_item.h"
@@ -144,9 +145,9 @@ const TSDKItemRegistration kItemClasses[] = {
 
     // {4099, ItemClassOf<TSDKSttpPrinterFirmwareItem>()},
 
-    // {4100, ItemClassOf<TSDKSttpFlash_EraseItem>()},
+    {4100, ItemClassOf<TSDKSttpFlash_EraseItem>()},
 
-    // {4101, ItemClassOf<TSDKSttpBootSystemItem>()},
+    {4101, ItemClassOf<TSDKSttpBootSystemItem>()},
 
     // {4102, ItemClassOf<TSDKSttpUpDeleteL1Memory>()},
 

@@ -29,6 +29,25 @@ std::u16string UpperAscii(std::u16string Text)
 
 }  // namespace
 
+TMyBytes SizeChunksMd5Data(TStream& File, int32_t Size, int32_t Index, int32_t Total)
+{
+    TMyBytes data;
+    if (Index == 0) {
+        for (int shift = 24; shift >= 0; shift -= 8) data.push_back(static_cast<uint8_t>(static_cast<uint32_t>(Size) >> shift));
+    } else if (Index == Total - 1) {
+        File.SetPosition(0);
+        const TMyBytes all = File.ReadRest();
+        const std::string md5 = TSDKSttpTouchFileItem::Md5Hex(all.data(), std::min<size_t>(all.size(), static_cast<size_t>(Size)));
+        data.assign(md5.begin(), md5.end());
+    } else {
+        const int64_t offset = int64_t{Index - 1} * kTouchFileChunk;
+        data.resize(static_cast<size_t>(std::clamp<int64_t>(Size - offset, 0, kTouchFileChunk)));
+        File.SetPosition(offset);
+        File.ReadBuffer(data.data(), static_cast<int64_t>(data.size()));
+    }
+    return data;
+}
+
 std::string TSDKSttpTouchFileItem::Md5Hex(const uint8_t* Data, size_t Size)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -68,7 +87,6 @@ TSDKSttpSendResult TSDKSttpTouchFileItem::Down_GetSendData(int32_t Index, TMyByt
         return srExit;
     }
     TStream* file = ExecParams().FileStream;
-    TMyBytes payload;
     if (Index == 0) {
         // An empty file would replace the scale's settings with nothing.
         const uint32_t refusal = !file || file->Size() == 0 ? SDK_ERR_IMPORT_EMPTY
@@ -78,20 +96,8 @@ TSDKSttpSendResult TSDKSttpTouchFileItem::Down_GetSendData(int32_t Index, TMyByt
             DoProgress(refusal, 0, total);
             return srExit;
         }
-        payload.resize(4);
-        TMySysData::SetBIN(IntText(FTotalLength), payload.data(), 4, 0);
-    } else if (Index == FTotal - 1) {
-        const TMemoryStream* memory = dynamic_cast<const TMemoryStream*>(file);
-        if (!memory) throw std::logic_error("the touch file is not loaded");
-        const std::string md5 = Md5Hex(memory->Memory(), memory->Bytes().size());
-        payload.assign(md5.begin(), md5.end());
-    } else {
-        const int64_t offset = int64_t{Index - 1} * kTouchFileChunk;
-        payload.resize(static_cast<size_t>(std::min<int64_t>(kTouchFileChunk, FTotalLength - offset)));
-        file->SetPosition(offset);
-        file->ReadBuffer(payload.data(), static_cast<int64_t>(payload.size()));
     }
-    Data = Package(FDownCmd, static_cast<uint16_t>(Index), payload);
+    Data = Package(FDownCmd, static_cast<uint16_t>(Index), SizeChunksMd5Data(*file, FTotalLength, Index, FTotal));
     return srContinue;
 }
 

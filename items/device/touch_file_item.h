@@ -11,6 +11,8 @@
 
 namespace scalink {
 
+class TStream;
+
 class TSDKSttpTouchFileItem : public TSDKSttpCustomItem {
 public:
     TSDKSttpSendResult Down_GetSendData(int32_t Index, TMyBytes& Data) override;
@@ -42,6 +44,11 @@ class TSDKSttpTouchScaleHotKeyItem : public TSDKSttpTouchFileItem {
 public:
     explicit TSDKSttpTouchScaleHotKeyItem(TSDKTaskContext* SttpProtocol);
 };
+
+// The data of packet Index of a file sent as its size, its chunks and its MD5 (Total = chunks + 2):
+// index 0 the size as 4 big-endian bytes, 1 .. Total - 2 the 1024-byte chunks (the last one shorter),
+// Total - 1 the MD5 of the whole file as 32 lower-case hexadecimal characters.
+TMyBytes SizeChunksMd5Data(TStream& File, int32_t Size, int32_t Index, int32_t Total);
 
 inline constexpr uint16_t kCmdTouchParamDown = 0x4007;
 inline constexpr uint16_t kCmdTouchParamUp = 0x5007;

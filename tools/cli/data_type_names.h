@@ -43,6 +43,8 @@ inline constexpr DataTypeName kDataTypeNames[] = {
     {"nutrition", 47},
     {"supplier", 48},
     {"config", 49},
+    {"flasherase", 4100},
+    {"bootsystem", 4101},
     {"touchparams", 0x3003},
     {"touchhotkeys", 0x3004},
     {"labelformat", 0x2000},

@@ -2,6 +2,7 @@
 // hotkey file (0x4008, 0x5008, kind 12292). Packet 0 carries the size (big-endian), packets 1 to n
 // the 1024-byte chunks, packet n + 1 the MD5 text; the file is kept when the MD5 matches and refused
 // with reason 10 otherwise. An upload is answered in the same order.
+#include "items/device/boot_flash_items.h"
 #include "items/device/touch_file_item.h"
 #include "tools/scalesim/table_handler_kit.h"
 
@@ -72,6 +73,9 @@ TSimHandler TouchFileUpload(int32_t kind, uint16_t cmd)
 
 }  // namespace
 
+// The boot system and flash erase files arrive the same way under one command; the scale keeps
+// whichever came last as data kind 4101.
+SCALESIM_HANDLER(kCmdBootFlash, TouchFileDownload(4101));
 SCALESIM_HANDLER(kCmdTouchParamDown, TouchFileDownload(12291));
 SCALESIM_HANDLER(kCmdTouchParamUp, TouchFileUpload(12291, kCmdTouchParamUp));
 SCALESIM_HANDLER(kCmdTouchHotkeyDown, TouchFileDownload(12292));
