@@ -30,9 +30,17 @@
 #include "items/device/boot_flash_items.h"
 #include "items/device/config_item.h"
 #include "items/device/device_param_item.h"
+#include "items/device/file_db_item.h"
 #include "items/device/ip_and_port_item.h"
+#include "items/device/log_item.h"
+#include "items/device/muitdevice_change_price_log_item.h"
+#include "items/device/new_change_price_log_item.h"
+#include "items/device/scale_weight_item.h"
 #include "items/device/time_item.h"
 #include "items/device/touch_file_item.h"
+#include "items/device/up_delete_l1_memory.h"
+#include "items/device/up_delete_water_item.h"
+#include "items/device/up_log_file_zip_item.h"
 #include "items/device/wifi_item.h"
 #include "label/label_background_item.h"
 #include "label/label_file_item.h"
@@ -75,23 +83,23 @@ const TSDKItemRegistration kItemClasses[] = {
 
     {15, ItemClassOf<TSDKSttpWifiItem>()},
 
-    // {17, ItemClassOf<TSDKSttpUpDeleteWaterItem>()},
+    {17, ItemClassOf<TSDKSttpUpDeleteWaterItem>()},
 
     // {19, ItemClassOf<TSDKSttpDownRx4ParameterItem>()},
 
     // {20, ItemClassOf<TSDKSttpDownRx4HotkeyItem>()},
 
-    // {21, ItemClassOf<TSDKSttpLogItem>()},
+    {21, ItemClassOf<TSDKSttpLogItem>()},
 
-    // {23, ItemClassOf<TSDKSttpScaleWeightItem>()},
+    {23, ItemClassOf<TSDKSttpScaleWeightItem>()},
 
-    // {24, ItemClassOf<TSDKSttpNewChangePriceLogItem>()},
+    {24, ItemClassOf<TSDKSttpNewChangePriceLogItem>()},
 
-    // {25, ItemClassOf<TSDKSttpUpLogFileZipItem>()},
+    {25, ItemClassOf<TSDKSttpUpLogFileZipItem>()},
 
     {26, ItemClassOf<TSDKSttpNotesItem>()},
 
-    // {27, ItemClassOf<TSDKSttpFileDBItem>()},
+    {27, ItemClassOf<TSDKSttpFileDBItem>()},
 
     {28, ItemClassOf<TSDKSttpOnePLUItem>()},
 
@@ -127,7 +135,7 @@ const TSDKItemRegistration kItemClasses[] = {
 
     {44, ItemClassOf<TSDKSttpTextItem>()},
 
-    // {45, ItemClassOf<TSDKSttpMuitdeviceChangePriceLogItem>()},
+    {45, ItemClassOf<TSDKSttpMuitdeviceChangePriceLogItem>()},
 
     {46, ItemClassOf<TSDKSttpCustomText2Item>()},
 
@@ -149,7 +157,7 @@ const TSDKItemRegistration kItemClasses[] = {
 
     {4101, ItemClassOf<TSDKSttpBootSystemItem>()},
 
-    // {4102, ItemClassOf<TSDKSttpUpDeleteL1Memory>()},
+    {4102, ItemClassOf<TSDKSttpUpDeleteL1Memory>()},
 
     // {4103, ItemClassOf<TSDKSttpLogoItem>()},
 

@@ -36,6 +36,19 @@ bool ExportKeepsCodePage(int32_t DataType)
     }
 }
 
+// Data types whose export file is the scale's own file, byte for byte: it gets no byte-order mark,
+// whatever code page the file name gives.
+bool ExportIsScaleFile(int32_t DataType)
+{
+    switch (DataType) {
+    case 19:
+    case 25:
+    case 27:
+    case 12289: return true;
+    default: return false;
+    }
+}
+
 void CallProgress(TSDKOnProgressEvent OnProgress, uint32_t Code, uint32_t Index, uint32_t Total,
                   void* UserData)
 {
@@ -355,7 +368,7 @@ void TSDKCustomProtocol::PrepareExportFile()
         static const uint8_t kUtf16Le[] = {0xFF, 0xFE};
         static const uint8_t kUtf16Be[] = {0xFE, 0xFF};
         static const uint8_t kUtf8[] = {0xEF, 0xBB, 0xBF};
-        switch (FExecParams.FileCodePage) {
+        switch (ExportIsScaleFile(FExecParams.DataType) ? 0 : FExecParams.FileCodePage) {
         case 1200: stream->WriteBuffer(kUtf16Le, sizeof kUtf16Le); break;
         case 1201: stream->WriteBuffer(kUtf16Be, sizeof kUtf16Be); break;
         case 65001: stream->WriteBuffer(kUtf8, sizeof kUtf8); break;

@@ -42,6 +42,11 @@ public:
     // the packet.
     static TMyBytes StreamItemData(TSDKSttpCustomItem& Item);
 
+    // Uploads the price-change log (data type 24) into FileName and, only when that ended with 0,
+    // clears the log on the scale (waited for; its outcome is not reported). -1 when no scale
+    // answered, else the upload's last code other than progress.
+    static int32_t GetChangePriceLog(uint32_t Addr, const std::u16string& FileName);
+
     int32_t iSyncCount = 0;
     // Written on the task's thread, read after the task has ended.
     std::atomic<int32_t> FErrorCode{0};

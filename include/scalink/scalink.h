@@ -175,6 +175,7 @@ enum {
     SDK_ERR_IMPORT_EMPTY = 310,     /* the import file is missing or holds no line, not even a header; nothing was sent */
     SDK_ERR_SETTING_MISSING = 311,  /* the import file has no data row with every value the setting needs; nothing was sent */
     SDK_ERR_FILE_TOO_LARGE = 312,   /* the file is larger than its transfer can announce; nothing was sent */
+    SDK_ERR_NOTHING_TO_SEND = 320,  /* the file to send is empty or missing (or its table yields no bytes); nothing was sent */
     SDK_ERR_LABEL_FILE_DAMAGED = 330,   /* a label file from the scale does not hold together (lengths, compression) */
     SDK_ERR_LABEL_FILE_TOO_LARGE = 331, /* the label definition file is too large for a label file; nothing was sent */
     SDK_ERR_LABEL_PICTURE = 332,        /* the background picture could not be made (label too large); nothing was sent */
@@ -459,6 +460,19 @@ SDK_API int32_t SDK_CALL SDK_GetGroupPLU(uint32_t Addr, const char16_t *InFileNa
 SDK_API int32_t SDK_CALL SDK_GetGroupPLUA(uint32_t Addr, const char *InFileName, const char *OutFileName);
 /* Deletes PLU ALFCode on the scale. */
 SDK_API int32_t SDK_CALL SDK_DeleteOnePLU(uint32_t Addr, int32_t ALFCode);
+ * The price-change log in one call: the upload of data type 24 into FileName (an export file as
+ * for SDK_ExecTask) and, only when that upload ended with 0, the delete that clears the log on the
+ * scale, waited for (its outcome is not reported). A log that the scale ends with an error answer
+ * is not cleared. Blocks until both tasks have ended; any thread, but not from a task's callback.
+ *
+ * Returns -1 when no scale answered, else the upload's last code other than progress: 0 when the
+ * whole log was written, an error code (SDK_CodeText) otherwise.
+ * ------------------------------------------------------------------------------------------- */
+
+/* FileName in UTF-16. */
+SDK_API int32_t SDK_CALL SDK_UpChangePriceLog(uint32_t Addr, const char16_t *FileName);
+/* FileName in the process locale's character set. */
+SDK_API int32_t SDK_CALL SDK_UpChangePriceLogA(uint32_t Addr, const char *FileName);
 
 /* ---------------------------------------------------------------------------------------------
  * Packed label files. Blocks the caller while it works (it paints the label); any thread.
@@ -512,6 +526,7 @@ static inline const char *SDK_CodeText(uint32_t code)
     case 310: return "the import file is missing or empty (not even a header line); nothing was sent";
     case 311: return "the import file has no data row with every value the setting needs; nothing was sent";
     case 312: return "the file is larger than its transfer can announce; nothing was sent";
+    case 320: return "the file to send is empty or missing; nothing was sent";
     case 330: return "the label file from the scale is damaged (its lengths or compressed data do not hold together)";
     case 331: return "the label definition file is too large for a label file; nothing was sent";
     case 332: return "the label's background picture could not be made (the label is too large); nothing was sent";

@@ -101,6 +101,7 @@ TEST_F(EngineTest, DataType18RunsAsDataType0)
 TEST_F(EngineTest, ExportFilesGetTheByteOrderMarkOfTheirCodePage)
 {
     ProbeItemRegistration asPlu(0);
+    ProbeItemRegistration asZipFile(12288);
     ProbeItemRegistration asFileDb(27);
     struct Case {
         int32_t dataType;
@@ -108,10 +109,12 @@ TEST_F(EngineTest, ExportFilesGetTheByteOrderMarkOfTheirCodePage)
         std::string bom;
     };
     const Case cases[] = {
-        {0, u"", "\xEF\xBB\xBF"},          {0, u"?1200", "\xEF\xBB\xBF"},
-        {27, u"", ""},                     {27, u"?1200", "\xFF\xFE"},
-        {27, u"?1201", "\xFE\xFF"},        {27, u"?65001", "\xEF\xBB\xBF"},
-        {27, u"?936", ""},
+        {0, u"", "\xEF\xBB\xBF"},             {0, u"?1200", "\xEF\xBB\xBF"},
+        {12288, u"", ""},                     {12288, u"?1200", "\xFF\xFE"},
+        {12288, u"?1201", "\xFE\xFF"},        {12288, u"?65001", "\xEF\xBB\xBF"},
+        {12288, u"?936", ""},
+        // The scale's own file, byte for byte (its MD5 is checked against it): never a mark.
+        {27, u"?1200", ""},                   {27, u"?65001", ""},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -5,8 +5,12 @@
 // Runs until interrupted (or --run-for seconds) and logs every frame it receives. With --dump, what
 // each scale holds is written under DIR/<address>/ shortly after it changes (pictures, texts, records).
 #include "support/ip_address.h"
+#include "support/stream.h"
+#include "tools/scalesim/record_log_seed.h"
+#include "tools/scalesim/scale_file_handlers.h"
 #include "tools/scalesim/sim_dumper.h"
 #include "tools/scalesim/simulator.h"
+#include "tools/scalesim/weight_handlers.h"
 
 #include <CLI/CLI.hpp>
 
@@ -106,12 +110,32 @@ int main(int argc, char** argv)
     std::optional<uint64_t> seed;
     app.add_option("--seed", seed, "seed of the random faults, for repeatable runs (default: a new one each run)")
         ->type_name("N");
+    size_t sales = 0, priceChanges = 0, operationLog = 0;
+    app.add_option("--sales", sales, "sale records every scale starts with (made up, realistic)")->type_name("N");
+    app.add_option("--price-changes", priceChanges, "price changes every scale's log starts with (made up)")->type_name("N");
+    std::string logArchive, database;
+    app.add_option("--log-archive", logArchive, "file every scale hands out as its zipped log archive")
+        ->check(CLI::ExistingFile)->type_name("FILE");
+    app.add_option("--database", database, "file every scale hands out as its database file")
+        ->check(CLI::ExistingFile)->type_name("FILE");
+    int64_t weight = 0;
+    app.add_option("--weight", weight, "grams on every scale's platter (negative: below zero)")->type_name("GRAMS");
+    app.add_option("--operation-log", operationLog, "operation-log records every scale starts with (made up)")->type_name("N");
     app.add_flag("--quiet", quiet, "log only start and stop");
     app.add_option("--dump", dumpDir, "keep files showing what each scale holds in DIR/<address>/")->type_name("DIR");
     app.add_option("--run-for", runFor, "stop after this many seconds (default: until interrupted)");
     CLI11_PARSE(app, argc, argv);
 
     if (!seed) seed = std::random_device{}();
+    TMemoryStream logArchiveContent, databaseContent;
+    try {
+        if (!logArchive.empty()) logArchiveContent.LoadFromFile(logArchive);
+        if (!database.empty()) databaseContent.LoadFromFile(database);
+    } catch (const std::exception& e) {
+        std::cerr << "scalesim: " << e.what() << "\n";
+        return 2;
+    }
+
     std::vector<TSimFault> faults;
     for (const std::string& text : faultTexts) {
         std::string error;
@@ -158,6 +182,12 @@ int main(int argc, char** argv)
             for (const TSimFault& fault : faults) scale.Faults().Add(fault);
             // Each scale draws from its own sequence, so a run repeats whatever order frames arrive in.
             scale.Faults().Seed(*seed ^ (uint64_t{scale.Addr()} * 0x9E3779B97F4A7C15ull));
+            SeedSales(scale, sales);
+            SeedPriceChanges(scale, priceChanges);
+            SeedOperationLog(scale, operationLog);
+            SetWeight(scale, weight);
+            SetScaleFile(scale, kKindLogArchive, logArchiveContent.Bytes());
+            SetScaleFile(scale, kKindDatabase, databaseContent.Bytes());
             sections.insert(scale.Addr() | 0xFFu);
         }
     } catch (const std::exception& e) {

@@ -1,0 +1,58 @@
+#include "items/device/scale_weight_item.h"
+
+#include "items/commodity/table_steps.h"
+#include "protocol/sttp_frame.h"
+
+#include <string>
+
+namespace scalink {
+
+TSDKSttpScaleWeightItem::TSDKSttpScaleWeightItem(TSDKTaskContext* SttpProtocol)
+    : TSDKSttpCustomItem(SttpProtocol)
+{
+    TSDKSttpScaleWeightItem::InitFields();
+    if (ExecParams().ProcType != ptUp) return;
+    // The one field has no export codec, so the header builder would leave it out.
+    AppendExportLine(u"Weight");
+    FTotal = 1;
+}
+
+void TSDKSttpScaleWeightItem::InitFields()
+{
+    TSDKSttpCustomItem::InitFields();
+    FFields = {SetFieldInfo(u"Weight", nullptr, nullptr, 0, 0)};
+}
+
+TSDKSttpSendResult TSDKSttpScaleWeightItem::Down_GetSendData(int32_t, TMyBytes&)
+{
+    return srExit;
+}
+
+TSDKSttpSendResult TSDKSttpScaleWeightItem::Up_GetSendData(int32_t Index, TMyBytes& Data)
+{
+    Data = Package(kCmdScaleWeight, static_cast<uint16_t>(Index));
+    return srContinue;
+}
+
+std::u16string TSDKSttpScaleWeightItem::WeightText(const uint8_t* Payload, size_t Length)
+{
+    if (Length < 6 || (Payload[0] & 1) == 0) return u"-----";
+    const auto raw = static_cast<int32_t>(uint32_t{Payload[2]} << 24 | uint32_t{Payload[3]} << 16 |
+                                          uint32_t{Payload[4]} << 8 | Payload[5]);
+    int64_t weight = raw;
+    if (Payload[1] == 1) weight = -weight;  // in 64 bits: -2147483648 becomes 2147483648
+    const std::string text = std::to_string(weight);
+    return std::u16string(text.begin(), text.end());
+}
+
+TSDKSttpRecvCheck TSDKSttpScaleWeightItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
+{
+    if (!CheckUploadAnswer(*this, Index, Data, kCmdScaleWeight)) return rcStop;
+    const TMyBytes payload = TSttpProtocol::GetData(Data);
+    AppendExportLine(WeightText(payload.data(), static_cast<size_t>(AnswerDataLength(Data))));
+    ++FDataIndex;
+    DoProgress(SDK_OK, static_cast<uint32_t>(FDataIndex), static_cast<uint32_t>(FTotal));
+    return rcStop;
+}
+
+}  // namespace scalink

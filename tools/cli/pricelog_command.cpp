@@ -1,0 +1,60 @@
+// scalink pricelog ADDRESS FILE: the scale's price-change log into FILE, then cleared on the scale
+// when the whole log was read (SDK_UpChangePriceLog).
+#include "cli_command.h"
+#include "device_output.h"
+#include "transfer_task.h"
+
+#include <scalink/scalink.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace scalink::cli {
+namespace {
+
+struct PriceLogOptions {
+    std::string Address;
+    std::string FileName;
+};
+
+int RunPriceLog(const PriceLogOptions& options)
+{
+    const auto addr = ParseAddress(options.Address);
+    if (!addr) {
+        std::cerr << "scalink: not an IPv4 address: " << options.Address << "\n";
+        return kExitUsage;
+    }
+    const int32_t code = SDK_UpChangePriceLogA(*addr, options.FileName.c_str());
+    if (code == -1) {
+        std::cerr << "scalink: no scale answered at " << options.Address << " ("
+                  << CodeMessage(SDK_ERR_NO_DEVICE) << ")\n";
+        return kExitNothingAnswered;
+    }
+    if (code != SDK_OK) {
+        std::cerr << "scalink: pricelog failed: " << CodeMessage(static_cast<uint32_t>(code))
+                  << "; the log was left on the scale\n";
+        return kExitFailed;
+    }
+    std::cout << "price-change log of " << options.Address << " written to " << options.FileName
+              << " and cleared on the scale\n";
+    return kExitOk;
+}
+
+void AddPriceLog(CLI::App& tool)
+{
+    auto options = std::make_shared<PriceLogOptions>();
+    CLI::App* command = tool.add_subcommand(
+        "pricelog",
+        "Read the scale's price-change log into FILE, then clear it there (only when all of it was read)");
+    command->add_option("address", options->Address, "IPv4 address of the scale")->required();
+    command->add_option("file", options->FileName, "export file (created with its folders, replaced)")
+        ->required();
+    command->callback([options] { ExitStatus() = RunPriceLog(*options); });
+}
+
+}  // namespace
+
+SCALINK_CLI_COMMAND(33, AddPriceLog);
+
+}  // namespace scalink::cli
