@@ -2,6 +2,7 @@
 
 #include "items/commodity/table_steps.h"
 #include "items/device/export_file_bytes.h"
+#include "items/item_columns.h"
 #include "protocol/sttp_frame.h"
 
 #include <algorithm>
@@ -66,6 +67,12 @@ TSDKSttpRecvCheck TSDKSttpFileDBItem::Up_SetRecvData(int32_t Index, const TMyByt
     }
     DoProgress(SDK_PROGRESS, next, static_cast<uint32_t>(FTotal));
     return rcContinue;
+}
+
+void TSDKSttpFileDBItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "Export only: the scale's database file byte for byte, checked against the scale's MD5; not a "
+                    "table.";
 }
 
 }  // namespace scalink

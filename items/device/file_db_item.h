@@ -12,6 +12,7 @@ inline constexpr int32_t kFileDBChunkSize = 1024;
 class TSDKSttpFileDBItem : public TSDKSttpCustomItem {
 public:
     explicit TSDKSttpFileDBItem(TSDKTaskContext* SttpProtocol);
+    void DescribeColumns(TSDKItemColumns& Columns) const override;
 
     // Index 0 asks for the size, 1 .. FTotal for the chunks, FTotal + 1 for the MD5; FTotal + 2
     // ends with progress 0.

@@ -2,6 +2,7 @@
 
 #include "items/device/new_change_price_log_item.h"
 #include "items/device/record_codecs.h"
+#include "items/item_columns.h"
 
 namespace scalink {
 
@@ -30,6 +31,12 @@ std::optional<std::u16string> TSDKSttpLogItem::ExportLineOf(const uint8_t* Recor
     std::u16string line = FieldLine(Record);
     if (!HasContent(line)) return std::nullopt;
     return line;
+}
+
+void TSDKSttpLogItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "Export only: one line per operation, at most 8000 per upload; all-zero records are left out.";
+    TSDKSttpRecordBatchItem::DescribeColumns(Columns);
 }
 
 }  // namespace scalink

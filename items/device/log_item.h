@@ -14,6 +14,7 @@ public:
     explicit TSDKSttpLogItem(TSDKTaskContext* SttpProtocol);
 
     void InitFields() override;
+    void DescribeColumns(TSDKItemColumns& Columns) const override;
 
 protected:
     // The fields; none when they say nothing (an all-zero record).

@@ -2,6 +2,7 @@
 
 #include "items/commodity/table_steps.h"
 #include "items/device/record_codecs.h"
+#include "items/item_columns.h"
 
 namespace scalink {
 
@@ -77,6 +78,14 @@ TSDKSttpSendResult TSDKSttpNewChangePriceLogItem::Del_GetSendData(int32_t Index,
 TSDKSttpRecvCheck TSDKSttpNewChangePriceLogItem::Del_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
     return ConfirmDeleteAnswer(*this, Index, Data);
+}
+
+void TSDKSttpNewChangePriceLogItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "Export only: one line per price change, at most 8000 per upload; lines whose fields are all "
+                    "empty or 0 are left out. A first record with Src 0 is an empty log (the header alone).";
+    Columns.Columns.push_back({"IP", -1, 0, "", "DeviceAddress", "the address the log was read from"});
+    TSDKSttpRecordBatchItem::DescribeColumns(Columns);
 }
 
 }  // namespace scalink

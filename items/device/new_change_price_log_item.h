@@ -17,6 +17,7 @@ public:
     explicit TSDKSttpNewChangePriceLogItem(TSDKTaskContext* SttpProtocol);
 
     void InitFields() override;
+    void DescribeColumns(TSDKItemColumns& Columns) const override;
     TSDKSttpSendResult Del_GetSendData(int32_t Index, TMyBytes& Data) override;
     TSDKSttpRecvCheck Del_SetRecvData(int32_t Index, const TMyBytes& Data) override;
 

@@ -1,6 +1,7 @@
 #include "items/device/record_codecs.h"
 
 #include "items/date_time_text.h"
+#include "items/field_codec_names.h"
 
 #include <cstdio>
 #include <string_view>
@@ -176,5 +177,42 @@ std::u16string TRecordCodecs::HexBytes(const uint8_t* lpData, int32_t nSize, uin
     }
     return Widen(text);
 }
+
+namespace {
+
+using C = TRecordCodecs;
+const TSDKCodecNameRegistrar kBinZeroEmptyName(nullptr, &C::BinZeroEmpty, "BIN0",
+                                               "big-endian integer; 0 is written as an empty cell");
+const TSDKCodecNameRegistrar kAscZeroEmptyName(nullptr, &C::AscZeroEmpty, "ASC0",
+                                               "text in the scale's code page, blanks trimmed; \"0\" is written as "
+                                               "an empty cell");
+const TSDKCodecNameRegistrar kHundredthsName(nullptr, &C::SignedHundredthsZeroEmpty, "Hundredths",
+                                             "signed 32-bit big-endian number divided by 100, shortest decimal "
+                                             "with \".\"; 0 is written as an empty cell");
+const TSDKCodecNameRegistrar kThousandthsName(nullptr, &C::SignedThousandths, "Thousandths",
+                                              "signed 32-bit big-endian number divided by 1000, shortest decimal "
+                                              "with \".\"");
+const TSDKCodecNameRegistrar kSalePriceName(nullptr, &C::UnsignedPrice, "SalePrice",
+                                            "unsigned 32-bit big-endian number divided by 10 to the record's "
+                                            "DecimalPlaces, shortest decimal with \".\"");
+const TSDKCodecNameRegistrar kBCDPriceName(nullptr, &C::BCDPrice, "BCDPrice",
+                                           "BCD number divided by 10 to the scale's unit-price decimals, shortest "
+                                           "decimal with \".\"");
+const TSDKCodecNameRegistrar kLogDateTimeName(nullptr, &C::LogDateTime, "LogDateTime",
+                                              "six binary bytes Y M D h m s written \"20YY-MM-DD hh:mm:ss\"; six zero "
+                                              "bytes are an empty cell");
+const TSDKCodecNameRegistrar kSaleDateTimeName(nullptr, &C::SaleDateTime, "SaleDateTime",
+                                               "six BCD bytes Y M D h m s (year 2000 + Y) written \"YYYY-MM-DD "
+                                               "hh:mm:ss\"; \"1899-12-30 00:00:00\" when they name no date");
+const TSDKCodecNameRegistrar kDeviceAddressName(nullptr, &C::DeviceAddress, "DeviceAddress",
+                                                "the address the record was read from; the record's bytes are not "
+                                                "read");
+const TSDKCodecNameRegistrar kDottedAddressName(nullptr, &C::DottedAddress, "IPv4",
+                                                "four bytes written a.b.c.d; all zero is an empty cell");
+const TSDKCodecNameRegistrar kHexBytesName(nullptr, &C::HexBytes, "Hex",
+                                           "bytes as two-digit upper-case hexadecimal separated by blanks; all zero "
+                                           "is an empty cell");
+
+}  // namespace
 
 }  // namespace scalink

@@ -1,6 +1,7 @@
 #include "items/device/scale_weight_item.h"
 
 #include "items/commodity/table_steps.h"
+#include "items/item_columns.h"
 #include "protocol/sttp_frame.h"
 
 #include <string>
@@ -53,6 +54,13 @@ TSDKSttpRecvCheck TSDKSttpScaleWeightItem::Up_SetRecvData(int32_t Index, const T
     ++FDataIndex;
     DoProgress(SDK_OK, static_cast<uint32_t>(FDataIndex), static_cast<uint32_t>(FTotal));
     return rcStop;
+}
+
+void TSDKSttpScaleWeightItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "Export only: the header and one line, the weight now on the scale.";
+    Columns.Columns.push_back({"Weight", -1, 0, "", "", "a whole number in the scale's units, negative below zero; "
+                                                          "\"-----\" while the weight is not stable"});
 }
 
 }  // namespace scalink

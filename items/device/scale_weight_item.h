@@ -12,6 +12,7 @@ public:
     explicit TSDKSttpScaleWeightItem(TSDKTaskContext* SttpProtocol);
 
     void InitFields() override;
+    void DescribeColumns(TSDKItemColumns& Columns) const override;
     // A download sends nothing and ends without a report.
     TSDKSttpSendResult Down_GetSendData(int32_t Index, TMyBytes& Data) override;
     TSDKSttpSendResult Up_GetSendData(int32_t Index, TMyBytes& Data) override;

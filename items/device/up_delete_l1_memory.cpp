@@ -1,6 +1,7 @@
 #include "items/device/up_delete_l1_memory.h"
 
 #include "items/commodity/table_steps.h"
+#include "items/item_columns.h"
 
 namespace scalink {
 
@@ -19,6 +20,11 @@ TSDKSttpSendResult TSDKSttpUpDeleteL1Memory::Del_GetSendData(int32_t Index, TMyB
 TSDKSttpRecvCheck TSDKSttpUpDeleteL1Memory::Del_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
     return ConfirmDeleteAnswer(*this, Index, Data);
+}
+
+void TSDKSttpUpDeleteL1Memory::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "Delete only: clears the scale's level-1 record memory; no file.";
 }
 
 }  // namespace scalink

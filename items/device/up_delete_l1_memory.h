@@ -10,6 +10,7 @@ inline constexpr uint16_t kCmdDeleteL1Memory = 0xD546;
 class TSDKSttpUpDeleteL1Memory : public TSDKSttpCustomItem {
 public:
     explicit TSDKSttpUpDeleteL1Memory(TSDKTaskContext* SttpProtocol);
+    void DescribeColumns(TSDKItemColumns& Columns) const override;
 
     TSDKSttpSendResult Del_GetSendData(int32_t Index, TMyBytes& Data) override;
     TSDKSttpRecvCheck Del_SetRecvData(int32_t Index, const TMyBytes& Data) override;

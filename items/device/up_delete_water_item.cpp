@@ -3,6 +3,7 @@
 #include "items/commodity/table_steps.h"
 #include "items/device/record_codecs.h"
 #include "items/device/separate_request.h"
+#include "items/item_columns.h"
 #include "protocol/sttp_frame.h"
 
 #include <limits>
@@ -113,6 +114,13 @@ TSDKSttpSendResult TSDKSttpUpDeleteWaterItem::Del_GetSendData(int32_t Index, TMy
 TSDKSttpRecvCheck TSDKSttpUpDeleteWaterItem::Del_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
     return ConfirmDeleteAnswer(*this, Index, Data);
+}
+
+void TSDKSttpUpDeleteWaterItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "Export only: one line per sale, as many as the scale's count request gives; every line "
+                    "ends with a tab.";
+    TSDKSttpRecordBatchItem::DescribeColumns(Columns);
 }
 
 }  // namespace scalink

@@ -16,6 +16,7 @@ public:
     explicit TSDKSttpUpDeleteWaterItem(TSDKTaskContext* SttpProtocol);
 
     void InitFields() override;
+    void DescribeColumns(TSDKItemColumns& Columns) const override;
     // Ends with progress 0 once Index reaches the scale's count (at once when the count failed).
     TSDKSttpSendResult Up_GetSendData(int32_t Index, TMyBytes& Data) override;
     TSDKSttpSendResult Del_GetSendData(int32_t Index, TMyBytes& Data) override;

@@ -2,6 +2,7 @@
 
 #include "items/commodity/table_steps.h"
 #include "items/device/export_file_bytes.h"
+#include "items/item_columns.h"
 #include "items/device/package_retry.h"
 #include "protocol/sttp_frame.h"
 
@@ -84,6 +85,12 @@ TSDKSttpRecvCheck TSDKSttpUpLogFileZipItem::Up_SetRecvData(int32_t Index, const 
     AppendExportBytes(*this, payload.data() + 4, std::min<size_t>(carried, kLogArchiveChunkSize));
     DoProgress(SDK_PROGRESS, index, total());
     return rcContinue;
+}
+
+void TSDKSttpUpLogFileZipItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "Export only: the scale's zipped log archive byte for byte, in chunks of 2048 bytes (the last "
+                    "one as the scale pads it); not a table.";
 }
 
 }  // namespace scalink

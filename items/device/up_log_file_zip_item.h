@@ -13,6 +13,7 @@ inline constexpr int32_t kLogArchiveChunkSize = 2048;
 class TSDKSttpUpLogFileZipItem : public TSDKSttpCustomItem {
 public:
     explicit TSDKSttpUpLogFileZipItem(TSDKTaskContext* SttpProtocol);
+    void DescribeColumns(TSDKItemColumns& Columns) const override;
 
     // Index 0 asks for the length, index c for chunk c; index FTotal ends with progress 0.
     TSDKSttpSendResult Up_GetSendData(int32_t Index, TMyBytes& Data) override;

@@ -21,6 +21,16 @@ void PutText(TMyBytes& record, size_t offset, const std::string& text)
     std::copy(text.begin(), text.end(), record.begin() + static_cast<ptrdiff_t>(offset));
 }
 
+sim::TSimFault PatchAnswer(uint16_t cmd, const std::string& hex, std::optional<uint16_t> param)
+{
+    sim::TSimFault fault;
+    fault.Kind = sim::TSimFaultKind::PatchData;
+    fault.Cmd = cmd;
+    fault.Param = param;
+    fault.Bytes = Hex(hex);
+    return fault;
+}
+
 void RecordsTest::Keep(int32_t kind, const std::vector<TMyBytes>& records)
 {
     scales_[0].Store().Clear(kind);

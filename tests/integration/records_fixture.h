@@ -5,6 +5,7 @@
 #include "integration/tables_fixture.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,10 @@ namespace scalink::test {
 TMyBytes Record(size_t size, std::initializer_list<std::pair<size_t, std::string>> fields);
 // Text bytes at an offset (names, barcodes).
 void PutText(TMyBytes& record, size_t offset, const std::string& text);
+// A fault that writes hex bytes at the start of the data of every answer to cmd (to Param only, when
+// given).
+sim::TSimFault PatchAnswer(uint16_t cmd, const std::string& hex,
+                           std::optional<uint16_t> param = std::nullopt);
 
 class RecordsTest : public TablesTest {
 protected:

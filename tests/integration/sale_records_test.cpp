@@ -156,19 +156,7 @@ TEST_F(SaleRecordsTest, FaultsKeepWhatCameBefore)
         // The header claims seven records, the frame carries two and a half.
         {"claims more than it carries", TSimFault::Truncate(16 + 320, kUpload), 7, {260, 2, 7}, 2},
         // The count claims more than the scale has.
-        {"count of 65535",
-         TSimFault{sim::TSimFaultKind::PatchData,
-                   sim::TSimFaultSide::Answer,
-                   kCount,
-                   {},
-                   0,
-                   -1,
-                   0,
-                   0,
-                   Hex("00 00 FF FF")},
-         3,
-         {260, 3, 65535},
-         3},
+        {"count of 65535", PatchAnswer(kCount, "00 00 FF FF"), 3, {260, 3, 65535}, 3},
     };
     for (const Case& c : cases) {
         scales_[0].Faults().Clear();
