@@ -460,6 +460,8 @@ SDK_API int32_t SDK_CALL SDK_GetGroupPLU(uint32_t Addr, const char16_t *InFileNa
 SDK_API int32_t SDK_CALL SDK_GetGroupPLUA(uint32_t Addr, const char *InFileName, const char *OutFileName);
 /* Deletes PLU ALFCode on the scale. */
 SDK_API int32_t SDK_CALL SDK_DeleteOnePLU(uint32_t Addr, int32_t ALFCode);
+
+/* ---------------------------------------------------------------------------------------------
  * The price-change log in one call: the upload of data type 24 into FileName (an export file as
  * for SDK_ExecTask) and, only when that upload ended with 0, the delete that clears the log on the
  * scale, waited for (its outcome is not reported). A log that the scale ends with an error answer

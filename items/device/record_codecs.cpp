@@ -207,7 +207,7 @@ const TSDKCodecNameRegistrar kSaleDateTimeName(nullptr, &C::SaleDateTime, "SaleD
 const TSDKCodecNameRegistrar kDeviceAddressName(nullptr, &C::DeviceAddress, "DeviceAddress",
                                                 "the address the record was read from; the record's bytes are not "
                                                 "read");
-const TSDKCodecNameRegistrar kDottedAddressName(nullptr, &C::DottedAddress, "IPv4",
+const TSDKCodecNameRegistrar kDottedAddressName(nullptr, &C::DottedAddress, "DottedIP",
                                                 "four bytes written a.b.c.d; all zero is an empty cell");
 const TSDKCodecNameRegistrar kHexBytesName(nullptr, &C::HexBytes, "Hex",
                                            "bytes as two-digit upper-case hexadecimal separated by blanks; all zero "
