@@ -51,7 +51,8 @@ void TSDKSttpGroupPLUItem::DescribeColumns(TSDKItemColumns& Columns) const
 TSDKSttpSendResult TSDKSttpGroupPLUItem::Up_GetSendData(int32_t Index, TMyBytes& Data)
 {
     if (RefuseWithoutLayout()) return srExit;
-    if (Index < 0 || Index >= FTotal) {
+    // The list is the only source of requests, whatever total the item was given.
+    if (Index < 0 || Index >= FTotal || static_cast<size_t>(Index) >= InFileStrings.size()) {
         DoProgress(SDK_OK, static_cast<uint32_t>(Index), static_cast<uint32_t>(FTotal));
         return srExit;
     }

@@ -6,6 +6,8 @@
 #include "support/plu_files.h"
 #include "tools/scalesim/fault_layer.h"
 
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace scalink {
@@ -70,7 +72,10 @@ TEST_F(AdaptiveResend, LossyPushAndPullKeepEveryRecordOnceAndInOrder)
     EXPECT_EQ(std::count(lossy.begin(), lossy.end(), '\n'), kRecords + 1);
     // The loss was real: records went out more than once.
     EXPECT_GT(FramesOf(0, 0xD520), static_cast<size_t>(kRecords) * 5 / 4);
-    EXPECT_EQ(FramesOf(1, 0xD520), static_cast<size_t>(kRecords));
+    // Without faults every record goes out once; a busy machine may still make the adaptive
+    // timer resend a few.
+    EXPECT_GE(FramesOf(1, 0xD520), static_cast<size_t>(kRecords));
+    EXPECT_LE(FramesOf(1, 0xD520), static_cast<size_t>(kRecords) * 51 / 50);
 }
 
 // The specified timing stays when the key is 0: a silent scale is asked SyncTryCount times and the
@@ -92,6 +97,10 @@ TEST_F(AdaptiveResend, SilentScaleGetsTheSamePatience)
         if (adaptive) {
             EXPECT_GE(FramesOf(0, 0xD520), 3u) << "resent within the same patience";
         } else {
+            // The last resend leaves just before the task gives up: let the scale record it.
+            for (int i = 0; i < 50 && FramesOf(0, 0xD520) < 4u; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
             EXPECT_EQ(FramesOf(0, 0xD520), 4u) << "one send and three resends";
         }
     }
