@@ -1,0 +1,34 @@
+// The RX4 hotkey file (data type 12289): sent as it is in 1024-byte packages; fetched by its size,
+// its chunks and the scale's MD5 of it.
+#pragma once
+
+#include "items/custom_item.h"
+
+namespace scalink {
+
+inline constexpr uint16_t kCmdRx4HotkeyFileDown = 0x4002;
+inline constexpr uint16_t kCmdRx4HotkeyFileUp = 0x5002;
+inline constexpr int32_t kRx4PackageSize = 1024;
+
+class TSDKSttpRx4HotkeyFileItem : public TSDKSttpCustomItem {
+public:
+    explicit TSDKSttpRx4HotkeyFileItem(TSDKTaskContext* SttpProtocol);
+
+    // An empty or missing file sends nothing and ends with 320.
+    TSDKSttpSendResult Down_GetSendData(int32_t Index, TMyBytes& Data) override;
+    TSDKSttpRecvCheck Down_SetRecvData(int32_t Index, const TMyBytes& Data) override;
+    // Index 0 asks for the size, 1 .. n for the chunks, n + 1 for the MD5; then progress 0.
+    TSDKSttpSendResult Up_GetSendData(int32_t Index, TMyBytes& Data) override;
+    TSDKSttpRecvCheck Up_SetRecvData(int32_t Index, const TMyBytes& Data) override;
+
+    int32_t FTotalLength = 0;
+
+protected:
+    // The program item: the same download with another command.
+    TSDKSttpRx4HotkeyFileItem(TSDKTaskContext* SttpProtocol, uint16_t DownCmd);
+
+private:
+    uint16_t FDownCmd;
+};
+
+}  // namespace scalink

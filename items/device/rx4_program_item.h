@@ -1,0 +1,29 @@
+// The RX4 program (data type 12290): downloaded exactly like the RX4 hotkey file, with its own
+// command; it has no upload.
+#pragma once
+
+#include "items/device/rx4_hotkey_file_item.h"
+
+namespace scalink {
+
+inline constexpr uint16_t kCmdRx4ProgramDown = 0x4005;
+
+class TSDKSttpRX4ProgramItem : public TSDKSttpRx4HotkeyFileItem {
+public:
+    explicit TSDKSttpRX4ProgramItem(TSDKTaskContext* SttpProtocol)
+        : TSDKSttpRx4HotkeyFileItem(SttpProtocol, kCmdRx4ProgramDown)
+    {
+    }
+
+    // No upload: the base item's behaviour.
+    TSDKSttpSendResult Up_GetSendData(int32_t Index, TMyBytes& Data) override
+    {
+        return TSDKSttpCustomItem::Up_GetSendData(Index, Data);
+    }
+    TSDKSttpRecvCheck Up_SetRecvData(int32_t Index, const TMyBytes& Data) override
+    {
+        return TSDKSttpCustomItem::Up_SetRecvData(Index, Data);
+    }
+};
+
+}  // namespace scalink
