@@ -30,11 +30,15 @@
 #include "items/device/boot_flash_items.h"
 #include "items/device/config_item.h"
 #include "items/device/device_param_item.h"
+#include "items/device/down_rx4_hotkey_item.h"
+#include "items/device/down_rx4_parameter_item.h"
 #include "items/device/file_db_item.h"
 #include "items/device/ip_and_port_item.h"
 #include "items/device/log_item.h"
 #include "items/device/muitdevice_change_price_log_item.h"
 #include "items/device/new_change_price_log_item.h"
+#include "items/device/rx4_hotkey_file_item.h"
+#include "items/device/rx4_program_item.h"
 #include "items/device/scale_weight_item.h"
 #include "items/device/time_item.h"
 #include "items/device/touch_file_item.h"
@@ -85,9 +89,9 @@ const TSDKItemRegistration kItemClasses[] = {
 
     {17, ItemClassOf<TSDKSttpUpDeleteWaterItem>()},
 
-    // {19, ItemClassOf<TSDKSttpDownRx4ParameterItem>()},
+    {19, ItemClassOf<TSDKSttpDownRx4ParameterItem>()},
 
-    // {20, ItemClassOf<TSDKSttpDownRx4HotkeyItem>()},
+    {20, ItemClassOf<TSDKSttpDownRx4HotkeyItem>()},
 
     {21, ItemClassOf<TSDKSttpLogItem>()},
 
@@ -175,9 +179,9 @@ const TSDKItemRegistration kItemClasses[] = {
 
     // {12288, ItemClassOf<TSDKSttpImgZipFileItem>()},
 
-    // {12289, ItemClassOf<TSDKSttpRx4HotkeyFileItem>()},
+    {12289, ItemClassOf<TSDKSttpRx4HotkeyFileItem>()},
 
-    // {12290, ItemClassOf<TSDKSttpRX4ProgramItem>()},
+    {12290, ItemClassOf<TSDKSttpRX4ProgramItem>()},
 
     {12291, ItemClassOf<TSDKSttpTouchParamSetingItem>()},
 

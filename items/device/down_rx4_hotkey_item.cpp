@@ -2,6 +2,7 @@
 
 #include "items/code_page.h"
 #include "items/device/rx4_hotkey_file_item.h"
+#include "items/item_columns.h"
 #include "items/sdk_utils.h"
 #include "protocol/sttp_frame.h"
 
@@ -37,6 +38,14 @@ TMyBytes TSDKSttpDownRx4HotkeyItem::TableBytes(const TMyStringsDynArray& Rows, i
         }
     }
     return bytes;
+}
+
+void TSDKSttpDownRx4HotkeyItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "Import only: a tab-separated text whose cells, the header line's included, reach the scale as "
+                    "they are (not trimmed, in the system's code page) one after another, without tabs or line "
+                    "breaks, in packages of 1024 bytes; lines of blanks only are left out, and a text that "
+                    "yields no bytes is not sent (320). No fixed columns.";
 }
 
 TSDKSttpSendResult TSDKSttpDownRx4HotkeyItem::Down_GetSendData(int32_t Index, TMyBytes& Data)

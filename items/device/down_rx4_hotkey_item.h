@@ -2,7 +2,7 @@
 // in the system's code page, one after another, sent in 1024-byte packages.
 #pragma once
 
-#include "items/custom_item.h"
+#include "items/device/rx4_hotkey_file_item.h"
 
 namespace scalink {
 
@@ -16,8 +16,12 @@ public:
     // the index and bytes in the total.
     TSDKSttpSendResult Down_GetSendData(int32_t Index, TMyBytes& Data) override;
     TSDKSttpRecvCheck Down_SetRecvData(int32_t Index, const TMyBytes& Data) override;
+    TSDKSttpSendResult Up_GetSendData(int32_t, TMyBytes&) override { return Rx4ActionNotSupported(*this); }
+    TSDKSttpSendResult Del_GetSendData(int32_t, TMyBytes&) override { return Rx4ActionNotSupported(*this); }
 
     // The bytes of a table's cells: each cell in CodePage, line breaks left out, nothing between.
+    void DescribeColumns(TSDKItemColumns& Columns) const override;
+
     static TMyBytes TableBytes(const TMyStringsDynArray& Rows, int32_t CodePage);
 
     TMyStringsDynArray GetStingData;

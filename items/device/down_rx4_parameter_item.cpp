@@ -4,6 +4,7 @@
 #include "items/device/export_file_bytes.h"
 #include "items/device/package_retry.h"
 #include "items/device/rx4_hotkey_file_item.h"
+#include "items/item_columns.h"
 #include "protocol/sttp_frame.h"
 #include "support/stream.h"
 
@@ -59,7 +60,8 @@ TSDKSttpSendResult TSDKSttpDownRx4ParameterItem::Down_GetSendData(int32_t Index,
                 file.ReadBuffer(FData.data() + kHeadSize, kRx4PackageSize - kHeadSize);
                 FOffset += kRx4PackageSize - kHeadSize;
             } else {
-                file.ReadBuffer(FData.data(), kRx4PackageSize);
+                // 1021 to 1023 bytes left still take a package of their own: zeros follow them.
+                file.ReadBuffer(FData.data(), std::min<int64_t>(rest, kRx4PackageSize));
                 FOffset += kRx4PackageSize;
             }
         } else if (Index == 0) {
@@ -92,15 +94,17 @@ TSDKSttpRecvCheck TSDKSttpDownRx4ParameterItem::Down_SetRecvData(int32_t Index, 
     return rcContinue;
 }
 
+void TSDKSttpDownRx4ParameterItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "The RX4 parameter file byte for byte, both ways. Sent after a 4-byte big-endian head that holds "
+                    "the file's size when file and head fit in 1024 bytes, else 4; the file then fills packages "
+                    "of 1024 bytes (1020 in the first), the last one padded with zeros. A fetched file has no "
+                    "byte-order mark; not a table.";
+}
+
 TSDKSttpSendResult TSDKSttpDownRx4ParameterItem::Up_GetSendData(int32_t Index, TMyBytes& Data)
 {
-    // A file of size 0 leaves no chunk to ask for.
-    if (Index >= FTotal) {
-        DoProgress(SDK_OK, static_cast<uint32_t>(Index), static_cast<uint32_t>(FTotal));
-        return srExit;
-    }
-    Data = Package(kCmdRx4ParameterUp, static_cast<uint16_t>(Index));
-    return srContinue;
+    return UploadStep(Index, Data, kCmdRx4ParameterUp);
 }
 
 void TSDKSttpDownRx4ParameterItem::WriteFileBytes(const uint8_t* Bytes, size_t Length)
@@ -127,7 +131,8 @@ TSDKSttpRecvCheck TSDKSttpDownRx4ParameterItem::Up_SetRecvData(int32_t Index, co
             return rcStop;
         }
         FTotalLength = static_cast<int32_t>(std::min<uint32_t>(size, INT32_MAX));
-        FTotal = static_cast<int32_t>((int64_t{FTotalLength} + kRx4PackageSize - 1) / kRx4PackageSize);
+        // The first answer is a package even for an empty file.
+        FTotal = std::max<int32_t>(1, static_cast<int32_t>((int64_t{FTotalLength} + kRx4PackageSize - 1) / kRx4PackageSize));
         WriteFileBytes(payload.data() + kHeadSize, length - kHeadSize);
     } else if (TSttpProtocol::GetHeadInfo(Data).Param != static_cast<uint16_t>(Index)) {
         return RetryForOtherPackage(*this, next);

@@ -3,7 +3,7 @@
 // packages, the last one padded with zeros. Upload: the size and the first chunk, then chunks.
 #pragma once
 
-#include "items/custom_item.h"
+#include "items/device/rx4_hotkey_file_item.h"
 
 namespace scalink {
 
@@ -22,6 +22,9 @@ public:
     // Writes the file's bytes (never more than its size) as they come; an answer for another
     // package is waited past while retries last, then 263.
     TSDKSttpRecvCheck Up_SetRecvData(int32_t Index, const TMyBytes& Data) override;
+    TSDKSttpSendResult Del_GetSendData(int32_t, TMyBytes&) override { return Rx4ActionNotSupported(*this); }
+
+    void DescribeColumns(TSDKItemColumns& Columns) const override;
 
     // The package count of a download of a file of Size bytes: the file and its 4-byte head.
     static int32_t PackagesFor(int64_t Size);

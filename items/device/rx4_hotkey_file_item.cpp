@@ -1,14 +1,22 @@
 #include "items/device/rx4_hotkey_file_item.h"
+#include "items/device/rx4_program_item.h"
 
 #include "items/commodity/table_steps.h"
 #include "items/device/export_file_bytes.h"
 #include "items/device/package_retry.h"
+#include "items/item_columns.h"
 #include "protocol/sttp_frame.h"
 #include "support/stream.h"
 
 #include <algorithm>
 
 namespace scalink {
+
+TSDKSttpSendResult Rx4ActionNotSupported(TSDKSttpCustomItem& Item)
+{
+    Item.DoProgress(SDK_ERR_EXCEPTION, 0, 0);
+    return srExit;
+}
 
 TSDKSttpRx4HotkeyFileItem::TSDKSttpRx4HotkeyFileItem(TSDKTaskContext* SttpProtocol)
     : TSDKSttpRx4HotkeyFileItem(SttpProtocol, kCmdRx4HotkeyFileDown)
@@ -99,6 +107,19 @@ TSDKSttpRecvCheck TSDKSttpRx4HotkeyFileItem::Up_SetRecvData(int32_t Index, const
     }
     DoProgress(SDK_PROGRESS, next, static_cast<uint32_t>(FTotal));
     return rcContinue;
+}
+
+void TSDKSttpRx4HotkeyFileItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "The RX4 hotkey file byte for byte, both ways, in packages of 1024 bytes; an empty or missing "
+                    "file is not sent (320). A fetched file is checked against the scale's MD5 of it (274 when "
+                    "they differ) and has no byte-order mark; not a table.";
+}
+
+void TSDKSttpRX4ProgramItem::DescribeColumns(TSDKItemColumns& Columns) const
+{
+    Columns.Notes = "Import only: the RX4 program byte for byte, in packages of 1024 bytes; an empty or missing "
+                    "file is not sent (320); not a table.";
 }
 
 }  // namespace scalink

@@ -10,6 +10,10 @@ inline constexpr uint16_t kCmdRx4HotkeyFileDown = 0x4002;
 inline constexpr uint16_t kCmdRx4HotkeyFileUp = 0x5002;
 inline constexpr int32_t kRx4PackageSize = 1024;
 
+// An action an RX4 item does not have (delete; the upload of the download-only ones): nothing is
+// sent and the task ends at once with 257.
+TSDKSttpSendResult Rx4ActionNotSupported(TSDKSttpCustomItem& Item);
+
 class TSDKSttpRx4HotkeyFileItem : public TSDKSttpCustomItem {
 public:
     explicit TSDKSttpRx4HotkeyFileItem(TSDKTaskContext* SttpProtocol);
@@ -20,6 +24,8 @@ public:
     // Index 0 asks for the size, 1 .. n for the chunks, n + 1 for the MD5; then progress 0.
     TSDKSttpSendResult Up_GetSendData(int32_t Index, TMyBytes& Data) override;
     TSDKSttpRecvCheck Up_SetRecvData(int32_t Index, const TMyBytes& Data) override;
+    TSDKSttpSendResult Del_GetSendData(int32_t, TMyBytes&) override { return Rx4ActionNotSupported(*this); }
+    void DescribeColumns(TSDKItemColumns& Columns) const override;
 
     int32_t FTotalLength = 0;
 

@@ -15,15 +15,9 @@ public:
     {
     }
 
-    // No upload: the base item's behaviour.
-    TSDKSttpSendResult Up_GetSendData(int32_t Index, TMyBytes& Data) override
-    {
-        return TSDKSttpCustomItem::Up_GetSendData(Index, Data);
-    }
-    TSDKSttpRecvCheck Up_SetRecvData(int32_t Index, const TMyBytes& Data) override
-    {
-        return TSDKSttpCustomItem::Up_SetRecvData(Index, Data);
-    }
+    // No upload.
+    TSDKSttpSendResult Up_GetSendData(int32_t, TMyBytes&) override { return Rx4ActionNotSupported(*this); }
+    void DescribeColumns(TSDKItemColumns& Columns) const override;
 };
 
 }  // namespace scalink

@@ -65,7 +65,7 @@ TEST_F(Rx4FilesTest, NothingToSendIsAnError)
         scales_[0].ClearReceived();
         EXPECT_EQ(Last(RunTask(ptDown, dataType, File("empty.bin", {}))), TTriple(320, 0, 0));
         EXPECT_EQ(Last(RunTask(ptDown, dataType, ExportFile("missing.bin"))), TTriple(320, 0, 0));
-        EXPECT_EQ(scales_[0].Received().size(), 2u);  // the identity requests only
+        EXPECT_EQ(scales_[0].Received().size(), 2u);  // one identity request a task
     }
     // A table of blank lines only.
     EXPECT_EQ(Last(RunTask(ptDown, kTable, File("blank.txt", Text("  \r\n\t\r\n")))), TTriple(320, 0, 0));
@@ -82,8 +82,8 @@ TEST_F(Rx4FilesTest, HotkeyFileFetchedWithItsCheck)
         EXPECT_EQ(ReadFileBytes(dir_ / "keys.bin"), AsText(content)) << size;
         EXPECT_EQ(Received(0x5002).size(), steps) << size;
     }
-    TSimFault wrongMd5{sim::TSimFaultKind::PatchData, sim::TSimFaultSide::Answer, 0x5002, 4, 0, -1, 0, 0, Hex("58")};
-    scales_[0].Faults().Add(wrongMd5);
+    // The MD5 step of 2500 bytes is step 4; its text's first digit becomes "X".
+    scales_[0].Faults().Add(PatchAnswer(0x5002, "58", 4));
     EXPECT_EQ(Last(RunTask(ptUp, kHotkeyFile, ExportFile("keys.bin"))), TTriple(274, 5, 5));
     EXPECT_EQ(ReadFileBytes(dir_ / "keys.bin"), AsText(Content(2500, 7)));
 }
@@ -111,11 +111,13 @@ TEST_F(Rx4FilesTest, ParameterFileDownloadPackages)
         std::vector<std::pair<std::string, std::pair<size_t, size_t>>> packages;  // head, file bytes [from, to)
     };
     const Case cases[] = {
+        {0, {{"00 00 00 00", {0, 0}}}},
         {1, {{"00 00 00 01", {0, 1}}}},
         {1000, {{"00 00 03 E8", {0, 1000}}}},
         {1020, {{"00 00 03 FC", {0, 1020}}}},
         {1021, {{"00 00 00 04", {0, 1020}}, {"", {1020, 1021}}}},
         {1500, {{"00 00 00 04", {0, 1020}}, {"", {1020, 1500}}}},
+        {2042, {{"00 00 00 04", {0, 1020}}, {"", {1020, 2042}}}},
         {2500, {{"00 00 00 04", {0, 1020}}, {"", {1020, 2044}}, {"", {2044, 2500}}}},
     };
     for (const Case& c : cases) {
@@ -138,16 +140,22 @@ TEST_F(Rx4FilesTest, ParameterFileDownloadPackages)
     }
     // The scale keeps what it got: a single package exactly, several with the last one's padding.
     EXPECT_EQ(sim::ScaleFile(scales_[0], 19).size(), 1020u + 2048u);
+    EXPECT_EQ(sim::ScaleFile(scales_[0], 19), [&] {
+        TMyBytes kept = Content(2500, 3);
+        kept.resize(1020 + 2048, 0);
+        return kept;
+    }());
     EXPECT_EQ(Last(RunTask(ptDown, kParameter, ExportFile("nofile.bin"))), TTriple(258, 1, 1));
 }
 
 TEST_F(Rx4FilesTest, ParameterFileFetched)
 {
-    for (const size_t size : {size_t{1}, size_t{1024}, size_t{1025}, size_t{2500}}) {
+    for (const size_t size : {size_t{0}, size_t{1}, size_t{1024}, size_t{1025}, size_t{2500}}) {
         scales_[0].ClearReceived();
         const TMyBytes content = Content(size, 9);
         sim::SetScaleFile(scales_[0], 19, content);
-        const auto packages = static_cast<uint32_t>((size + 1023) / 1024);
+        // The size step is a package of its own even for an empty file.
+        const auto packages = std::max<uint32_t>(1, static_cast<uint32_t>((size + 1023) / 1024));
         EXPECT_EQ(Last(RunTask(ptUp, kParameter, ExportFile("param.bin"))), TTriple(0, packages, packages)) << size;
         EXPECT_EQ(ReadFileBytes(dir_ / "param.bin"), AsText(content)) << size;
         EXPECT_EQ(Received(0x5004).size(), packages) << size;
@@ -157,6 +165,50 @@ TEST_F(Rx4FilesTest, ParameterFileFetched)
     stale.Param = 1;
     scales_[0].Faults().Add(stale);
     EXPECT_EQ(Last(RunTask(ptUp, kParameter, ExportFile("param.bin"))), TTriple(263, 2, 3));
+}
+
+TEST_F(Rx4FilesTest, UploadFaults)
+{
+    struct Case {
+        int32_t dataType;
+        TSimFault fault;
+        TTriple last;
+        size_t kept;  // bytes of the export file confirmed before the failure
+    };
+    auto skip = [](TSimFault fault, int steps) {
+        fault.Skip = steps;
+        return fault;
+    };
+    const Case cases[] = {
+        // The hotkey file reports another command at the index it has reached (0).
+        {kHotkeyFile, skip(TSimFault::Error(2, 0x5002), 2), {266, 0, 5}, 1024},
+        {kHotkeyFile, TSimFault::ShortData(3, 0x5002), {260, 1, 1}, 0},
+        {kHotkeyFile, skip(TSimFault::Drop(0x5002), 1), {280, 2, 5}, 0},
+        {kParameter, skip(TSimFault::Error(1, 0x5004), 1), {265, 2, 3}, 1024},
+        {kParameter, TSimFault::ShortData(3, 0x5004), {260, 1, 1}, 0},
+        {kParameter, TSimFault::Drop(0x5004), {280, 1, 1}, 0},
+    };
+    const TMyBytes content = Content(2500, 5);
+    sim::SetScaleFile(scales_[0], 12289, content);
+    sim::SetScaleFile(scales_[0], 19, content);
+    for (const Case& c : cases) {
+        scales_[0].Faults().Clear();
+        scales_[0].Faults().Add(c.fault);
+        EXPECT_EQ(Last(RunTask(ptUp, c.dataType, ExportFile("up.bin"))), c.last) << c.dataType;
+        EXPECT_EQ(ReadFileBytes(dir_ / "up.bin"), AsText(Part(content, 0, c.kept))) << c.dataType;
+    }
+}
+
+// Actions the items do not have end at once with 257, nothing sent: no deletes, and no upload of
+// the download-only program and hotkey table.
+TEST_F(Rx4FilesTest, ActionsTheItemsDoNotHave)
+{
+    scales_[0].ClearReceived();
+    for (const auto& [action, dataType] : {std::pair{ptUp, kProgram}, std::pair{ptUp, kTable}, std::pair{ptDel, kHotkeyFile},
+                                           std::pair{ptDel, kProgram}, std::pair{ptDel, kTable}, std::pair{ptDel, kParameter}}) {
+        EXPECT_EQ(Last(RunTask(action, dataType, ExportFile("up.bin"))), TTriple(257, 0, 0)) << action << " " << dataType;
+    }
+    EXPECT_EQ(scales_[0].Received().size(), 6u);  // one identity request a task
 }
 
 TEST_F(Rx4FilesTest, DownloadFaults)

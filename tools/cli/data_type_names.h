@@ -59,6 +59,10 @@ inline constexpr DataTypeName kDataTypeNames[] = {
     {"labelbackground", 0x2001},
     {"labelfile", 0x2002},
     {"hotkeyfile", 0x3005},
+    {"rx4parameter", 19},
+    {"rx4hotkeytable", 20},
+    {"rx4hotkeyfile", 0x3001},
+    {"rx4program", 0x3002},
 };
 
 // A name from the table, a decimal number or a 0x-prefixed hexadecimal number (0 .. 2^31-1).

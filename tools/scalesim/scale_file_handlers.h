@@ -12,6 +12,10 @@ class TSimScale;
 
 inline constexpr int32_t kKindLogArchive = 25;
 inline constexpr int32_t kKindDatabase = 27;
+inline constexpr int32_t kKindRx4Parameter = 19;
+inline constexpr int32_t kKindRx4HotkeyFile = 12289;
+// The program and the hotkey table share their download command; the scale keeps both here.
+inline constexpr int32_t kKindRx4Program = 12290;
 
 // The file kept under kind (empty when none).
 TMyBytes ScaleFile(TSimScale& scale, int32_t kind);

@@ -14,7 +14,8 @@ TEST(DataTypeNames, NamesAndNumbersNameTheSameType)
     const Case cases[] = {
         {"plu", 0},        {"Department", 1},    {"UNIT", 2},         {"hotkey", 3},      {"custombarcode", 4},
         {"note1", 5},      {"note4", 8},         {"operator", 14},    {"yh", 26},         {"currency", 42},
-        {"nutrition", 47}, {"supplier", 48},     {"42", 42},          {"0x3005", 12293},  {"0X2F", 47},
+        {"nutrition", 47}, {"supplier", 48},     {"rx4parameter", 19}, {"RX4HotkeyTable", 20},
+        {"rx4hotkeyfile", 12289}, {"rx4program", 12290},     {"42", 42},          {"0x3005", 12293},  {"0X2F", 47},
         {"", std::nullopt}, {"note5", std::nullopt}, {"-1", std::nullopt}, {"12a", std::nullopt},
         {"0x", std::nullopt}, {"99999999999", std::nullopt}, {"2147483647", 2147483647},
     };

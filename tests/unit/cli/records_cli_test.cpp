@@ -93,5 +93,28 @@ TEST_F(RecordsCli, OperationLogWeightAndFiles)
     EXPECT_EQ(test::ReadFileBytes(dir_ / "logs.zip").size(), 2048u);
 }
 
+// The RX4 files by their names, both ways and byte for byte.
+TEST_F(RecordsCli, Rx4FilesBothWays)
+{
+    const std::string scale = scales_.Address(0);
+    std::string keys(2500, '\0');
+    for (size_t i = 0; i < keys.size(); ++i) keys[i] = static_cast<char>(i * 7);
+    test::WriteFileBytes(dir_ / "keys.bin", keys);
+    test::WriteFileBytes(dir_ / "param.bin", std::string(1000, 'p'));
+    for (const std::string name : {"rx4hotkeyfile keys.bin", "rx4parameter param.bin", "rx4program keys.bin"}) {
+        const test::CliRun push = Run("push " + scale + " " + name);
+        EXPECT_EQ(push.Status, 0) << name << push.Err;
+    }
+    EXPECT_EQ(Run("pull " + scale + " rx4hotkeyfile out/keys.bin").Status, 0);
+    EXPECT_EQ(test::ReadFileBytes(dir_ / "out/keys.bin"), keys);
+    EXPECT_EQ(Run("pull " + scale + " rx4parameter out/param.bin").Status, 0);
+    EXPECT_EQ(test::ReadFileBytes(dir_ / "out/param.bin"), std::string(1000, 'p'));
+
+    test::WriteFileBytes(dir_ / "blank.txt", " \r\n");
+    const test::CliRun empty = Run("push " + scale + " rx4hotkeytable blank.txt");
+    EXPECT_EQ(empty.Status, 3);
+    EXPECT_NE(empty.Err.find("error 320"), std::string::npos) << empty.Err;
+}
+
 }  // namespace
 }  // namespace scalink
