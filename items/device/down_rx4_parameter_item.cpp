@@ -125,12 +125,7 @@ TSDKSttpRecvCheck TSDKSttpDownRx4ParameterItem::Up_SetRecvData(int32_t Index, co
     const TMyBytes payload = TSttpProtocol::GetData(Data);
     const auto length = static_cast<size_t>(AnswerDataLength(Data));
     if (Index == 0) {
-        uint32_t size = 0;
-        if (!ReadLeadingNumber(payload, length, size)) {
-            DoProgress(SDK_ERR_SHORT_DATA, next, static_cast<uint32_t>(FTotal));
-            return rcStop;
-        }
-        FTotalLength = static_cast<int32_t>(std::min<uint32_t>(size, INT32_MAX));
+        if (!Rx4UploadSize(*this, payload, length, next, FTotalLength)) return rcStop;
         // The first answer is a package even for an empty file.
         FTotal = std::max<int32_t>(1, static_cast<int32_t>((int64_t{FTotalLength} + kRx4PackageSize - 1) / kRx4PackageSize));
         WriteFileBytes(payload.data() + kHeadSize, length - kHeadSize);

@@ -18,6 +18,18 @@ TSDKSttpSendResult Rx4ActionNotSupported(TSDKSttpCustomItem& Item)
     return srExit;
 }
 
+bool Rx4UploadSize(TSDKSttpCustomItem& Item, const TMyBytes& Payload, size_t Length, uint32_t ReportIndex,
+                   int32_t& Size)
+{
+    uint32_t size = 0;
+    if (!ReadLeadingNumber(Payload, Length, size)) {
+        Item.DoProgress(SDK_ERR_SHORT_DATA, ReportIndex, static_cast<uint32_t>(Item.FTotal));
+        return false;
+    }
+    Size = static_cast<int32_t>(std::min<uint32_t>(size, INT32_MAX));
+    return true;
+}
+
 TSDKSttpRx4HotkeyFileItem::TSDKSttpRx4HotkeyFileItem(TSDKTaskContext* SttpProtocol)
     : TSDKSttpRx4HotkeyFileItem(SttpProtocol, kCmdRx4HotkeyFileDown)
 {
@@ -88,12 +100,7 @@ TSDKSttpRecvCheck TSDKSttpRx4HotkeyFileItem::Up_SetRecvData(int32_t Index, const
     const TMyBytes payload = TSttpProtocol::GetData(Data);
     const auto length = static_cast<size_t>(AnswerDataLength(Data));
     if (Index == 0) {
-        uint32_t size = 0;
-        if (!ReadLeadingNumber(payload, length, size)) {
-            DoProgress(SDK_ERR_SHORT_DATA, next, static_cast<uint32_t>(FTotal));
-            return rcStop;
-        }
-        FTotalLength = static_cast<int32_t>(std::min<uint32_t>(size, INT32_MAX));
+        if (!Rx4UploadSize(*this, payload, length, next, FTotalLength)) return rcStop;
         FTotal = static_cast<int32_t>((int64_t{FTotalLength} + kRx4PackageSize - 1) / kRx4PackageSize + 2);
         return rcContinue;
     }

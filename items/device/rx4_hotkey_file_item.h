@@ -13,6 +13,10 @@ inline constexpr int32_t kRx4PackageSize = 1024;
 // An action an RX4 item does not have (delete; the upload of the download-only ones): nothing is
 // sent and the task ends at once with 257.
 TSDKSttpSendResult Rx4ActionNotSupported(TSDKSttpCustomItem& Item);
+// The file size at the start of an upload's first answer (Length payload bytes), at most
+// INT32_MAX; false, after reporting (260, ReportIndex, FTotal), when the payload is shorter than 4.
+bool Rx4UploadSize(TSDKSttpCustomItem& Item, const TMyBytes& Payload, size_t Length, uint32_t ReportIndex,
+                   int32_t& Size);
 
 class TSDKSttpRx4HotkeyFileItem : public TSDKSttpCustomItem {
 public:

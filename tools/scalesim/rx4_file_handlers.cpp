@@ -1,6 +1,5 @@
 // The RX4 files of the emulated scale: the hotkey file, the program (whose command also carries
 // the hotkey table: the scale takes both as one stream of packages) and the parameter file.
-#include "support/md5_digest.h"
 #include "tools/scalesim/handler_table.h"
 #include "tools/scalesim/scale_file_handlers.h"
 #include "tools/scalesim/sim_scale.h"
@@ -14,18 +13,6 @@ namespace {
 constexpr uint8_t kReasonNoSuchPart = 1;
 constexpr size_t kPackage = 1024;
 
-void AppendBE32(TMyBytes& data, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8) data.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-TMyBytes Slice(const TMyBytes& file, size_t offset, size_t size)
-{
-    if (offset >= file.size()) return {};
-    return TMyBytes(file.begin() + static_cast<ptrdiff_t>(offset),
-                    file.begin() + static_cast<ptrdiff_t>(std::min(file.size(), offset + size)));
-}
-
 // Package Param of a file sent whole: package 0 starts it afresh.
 TSimHandler FilePackageDownload(int32_t kind)
 {
@@ -37,26 +24,6 @@ TSimHandler FilePackageDownload(int32_t kind)
     };
 }
 
-// By Param: 0 the size, 1 .. n the 1024-byte chunks, n + 1 the MD5 as text.
-std::vector<TMyBytes> HandleHotkeyFileUpload(TSimScale& scale, const TSimRequest& request)
-{
-    const TMyBytes file = ScaleFile(scale, kKindRx4HotkeyFile);
-    const size_t chunks = (file.size() + kPackage - 1) / kPackage;
-    const size_t step = request.Head.Param;
-    TMyBytes data;
-    if (step == 0) {
-        AppendBE32(data, static_cast<uint32_t>(file.size()));
-    } else if (step <= chunks) {
-        data = Slice(file, (step - 1) * kPackage, kPackage);
-    } else if (step == chunks + 1) {
-        const std::string md5 = Md5Hex(file.data(), file.size());
-        data.assign(md5.begin(), md5.end());
-    } else {
-        return {scale.Error(request, kReasonNoSuchPart)};
-    }
-    return {scale.Reply(request, request.Head.CMD, data)};
-}
-
 // Package 0 holds the size and the whole file, or 4 and the file's first 1020 bytes when more
 // packages follow; those are kept whole, so a file's last package adds its zero padding.
 std::vector<TMyBytes> HandleParameterDownload(TSimScale& scale, const TSimRequest& request)
@@ -66,7 +33,7 @@ std::vector<TMyBytes> HandleParameterDownload(TSimScale& scale, const TSimReques
         const uint32_t head = ReadBE32(request.Data, 0);
         const bool several = request.Data.size() == kPackage && head == 4;
         const size_t length = several ? kPackage - 4 : std::min<size_t>(head, request.Data.size() - std::min<size_t>(4, request.Data.size()));
-        file = Slice(request.Data, 4, length);
+        file = FilePart(request.Data, 4, length, false);
     } else {
         file = ScaleFile(scale, kKindRx4Parameter);
         file.insert(file.end(), request.Data.begin(), request.Data.end());
@@ -83,7 +50,7 @@ std::vector<TMyBytes> HandleParameterUpload(TSimScale& scale, const TSimRequest&
     TMyBytes data;
     if (step == 0) AppendBE32(data, static_cast<uint32_t>(file.size()));
     if (step > 0 && step * kPackage >= file.size()) return {scale.Error(request, kReasonNoSuchPart)};
-    const TMyBytes part = Slice(file, step * kPackage, kPackage);
+    const TMyBytes part = FilePart(file, step * kPackage, kPackage, false);
     data.insert(data.end(), part.begin(), part.end());
     return {scale.Reply(request, request.Head.CMD, data)};
 }
@@ -91,7 +58,7 @@ std::vector<TMyBytes> HandleParameterUpload(TSimScale& scale, const TSimRequest&
 }  // namespace
 
 SCALESIM_HANDLER(0x4002, FilePackageDownload(kKindRx4HotkeyFile));
-SCALESIM_HANDLER(0x5002, HandleHotkeyFileUpload);
+SCALESIM_HANDLER(0x5002, FileWithMd5Upload(kKindRx4HotkeyFile));
 SCALESIM_HANDLER(0x4005, FilePackageDownload(kKindRx4Program));
 SCALESIM_HANDLER(0x4004, HandleParameterDownload);
 SCALESIM_HANDLER(0x5004, HandleParameterUpload);

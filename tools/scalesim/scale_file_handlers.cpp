@@ -19,19 +19,7 @@ void SetScaleFile(TSimScale& scale, int32_t kind, TMyBytes content)
     scale.Store().Put(kind, 0, std::move(content));
 }
 
-namespace {
-
-constexpr uint8_t kReasonNoSuchPart = 1;
-constexpr size_t kArchiveChunk = 2048;
-constexpr size_t kDatabaseChunk = 1024;
-
-void AppendBE32(TMyBytes& data, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8) data.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-// Bytes [offset, offset + size) of file, cut at its end; padded with zeros to size when pad.
-TMyBytes Slice(const TMyBytes& file, size_t offset, size_t size, bool pad)
+TMyBytes FilePart(const TMyBytes& file, size_t offset, size_t size, bool pad)
 {
     TMyBytes part;
     if (offset < file.size())
@@ -40,6 +28,12 @@ TMyBytes Slice(const TMyBytes& file, size_t offset, size_t size, bool pad)
     if (pad) part.resize(size, 0);
     return part;
 }
+
+namespace {
+
+constexpr uint8_t kReasonNoSuchPart = 1;
+constexpr size_t kArchiveChunk = 2048;
+constexpr size_t kFileChunk = 1024;
 
 std::vector<TMyBytes> HandleArchiveLength(TSimScale& scale, const TSimRequest& request)
 {
@@ -58,36 +52,36 @@ std::vector<TMyBytes> HandleArchiveChunk(TSimScale& scale, const TSimRequest& re
         return {scale.Error(request, kReasonNoSuchPart)};
     TMyBytes data;
     AppendBE32(data, chunk);
-    const TMyBytes part = Slice(file, (chunk - 1) * kArchiveChunk, kArchiveChunk, true);
+    const TMyBytes part = FilePart(file, (chunk - 1) * kArchiveChunk, kArchiveChunk, true);
     data.insert(data.end(), part.begin(), part.end());
-    return {scale.Reply(request, request.Head.CMD, data)};
-}
-
-// By Param: 0 the size, 1 .. n the 1024-byte chunks (the last one as long as the rest), n + 1 the
-// file's MD5 as text.
-std::vector<TMyBytes> HandleDatabase(TSimScale& scale, const TSimRequest& request)
-{
-    const TMyBytes file = ScaleFile(scale, kKindDatabase);
-    const size_t chunks = (file.size() + kDatabaseChunk - 1) / kDatabaseChunk;
-    const size_t step = request.Head.Param;
-    TMyBytes data;
-    if (step == 0) {
-        AppendBE32(data, static_cast<uint32_t>(file.size()));
-    } else if (step <= chunks) {
-        data = Slice(file, (step - 1) * kDatabaseChunk, kDatabaseChunk, false);
-    } else if (step == chunks + 1) {
-        const std::string md5 = Md5Hex(file.data(), file.size());
-        data.assign(md5.begin(), md5.end());
-    } else {
-        return {scale.Error(request, kReasonNoSuchPart)};
-    }
     return {scale.Reply(request, request.Head.CMD, data)};
 }
 
 }  // namespace
 
+TSimHandler FileWithMd5Upload(int32_t kind)
+{
+    return [kind](TSimScale& scale, const TSimRequest& request) -> std::vector<TMyBytes> {
+        const TMyBytes file = ScaleFile(scale, kind);
+        const size_t chunks = (file.size() + kFileChunk - 1) / kFileChunk;
+        const size_t step = request.Head.Param;
+        TMyBytes data;
+        if (step == 0) {
+            AppendBE32(data, static_cast<uint32_t>(file.size()));
+        } else if (step <= chunks) {
+            data = FilePart(file, (step - 1) * kFileChunk, kFileChunk, false);
+        } else if (step == chunks + 1) {
+            const std::string md5 = Md5Hex(file.data(), file.size());
+            data.assign(md5.begin(), md5.end());
+        } else {
+            return {scale.Error(request, kReasonNoSuchPart)};
+        }
+        return {scale.Reply(request, request.Head.CMD, data)};
+    };
+}
+
 SCALESIM_HANDLER(0x5005, HandleArchiveLength);
 SCALESIM_HANDLER(0x5006, HandleArchiveChunk);
-SCALESIM_HANDLER(0x65F2, HandleDatabase);
+SCALESIM_HANDLER(0x65F2, FileWithMd5Upload(kKindDatabase));
 
 }  // namespace scalink::sim

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/my_types.h"
+#include "tools/scalesim/handler_table.h"
 
 #include <cstdint>
 
@@ -20,5 +21,12 @@ inline constexpr int32_t kKindRx4Program = 12290;
 // The file kept under kind (empty when none).
 TMyBytes ScaleFile(TSimScale& scale, int32_t kind);
 void SetScaleFile(TSimScale& scale, int32_t kind, TMyBytes content);
+
+// Bytes [offset, offset + size) of file, cut at its end; padded with zeros to size when pad.
+TMyBytes FilePart(const TMyBytes& file, size_t offset, size_t size, bool pad);
+
+// The upload of the file kept under kind by Param: 0 its size (4 bytes, big-endian), 1 .. n its
+// 1024-byte chunks (the last one as long as the rest), n + 1 its MD5 as text; error reason 1 after.
+TSimHandler FileWithMd5Upload(int32_t kind);
 
 }  // namespace scalink::sim

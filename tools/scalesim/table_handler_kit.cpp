@@ -38,6 +38,11 @@ void AppendLE32(TMyBytes& data, uint32_t value)
     for (int shift = 0; shift < 32; shift += 8) data.push_back(static_cast<uint8_t>(value >> shift));
 }
 
+void AppendBE32(TMyBytes& data, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) data.push_back(static_cast<uint8_t>(value >> shift));
+}
+
 TMyBytes WithPackageNO(TMyBytes frame, uint8_t packageNO)
 {
     if (frame.size() < kSttpHeaderSize) return frame;

@@ -16,6 +16,7 @@ int32_t ScaleLFCodeDigits(const TSimScale& scale);
 uint32_t ReadBE32(const TMyBytes& data, size_t offset);
 uint32_t ReadLE32(const TMyBytes& data, size_t offset);
 void AppendLE32(TMyBytes& data, uint32_t value);
+void AppendBE32(TMyBytes& data, uint32_t value);
 
 // An answer frame with another package number (header checksum kept right).
 TMyBytes WithPackageNO(TMyBytes frame, uint8_t packageNO);
