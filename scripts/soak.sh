@@ -16,10 +16,13 @@ sim_pid=
 cleanup() { [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null; wait 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 
-# Short waits and many tries: a packet lost several times in a row still gets through.
+# Adaptive resends (a lost packet costs a few round trips, not a whole time-out) with a patience
+# per packet of 12 x 100 ms: a packet lost several times in a row still gets through, and a busy
+# machine's late answer is not taken for a lost one.
 cat > "$work/soak.ini" <<INI
 [System]
-SyncTimeOut=30
+AdaptiveResend=1
+SyncTimeOut=100
 SyncTryCount=12
 GetDeviceTimeOut=50
 GetDeviceTryCount=12

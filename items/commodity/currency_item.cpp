@@ -60,7 +60,7 @@ TSDKSttpSendResult TSDKSttpCurrencyItem::Down_GetSendData(int32_t Index, TMyByte
 TSDKSttpRecvCheck TSDKSttpCurrencyItem::Down_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
     const auto index = static_cast<uint32_t>(Index);
-    return AcceptSuccessAnswer(*this, Data, index + 1, index, index);
+    return AcceptSuccessAnswer(*this, Index, Data, index + 1, index, index);
 }
 
 TSDKSttpSendResult TSDKSttpCurrencyItem::Up_GetSendData(int32_t Index, TMyBytes& Data)

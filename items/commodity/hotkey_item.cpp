@@ -156,7 +156,7 @@ TSDKSttpSendResult TSDKSttpHotkeytItem::Down_GetSendData(int32_t Index, TMyBytes
 TSDKSttpRecvCheck TSDKSttpHotkeytItem::Down_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
     const auto done = static_cast<uint32_t>(FDataIndex);
-    return AcceptSuccessAnswer(*this, Data, done, static_cast<uint32_t>(Index) + 1, done);
+    return AcceptSuccessAnswer(*this, Index, Data, done, static_cast<uint32_t>(Index) + 1, done);
 }
 
 TSDKSttpSendResult TSDKSttpHotkeytItem::Up_GetSendData(int32_t Index, TMyBytes& Data)
@@ -167,7 +167,10 @@ TSDKSttpSendResult TSDKSttpHotkeytItem::Up_GetSendData(int32_t Index, TMyBytes& 
 
 TSDKSttpRecvCheck TSDKSttpHotkeytItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
-    if (!CheckUploadAnswer(*this, Index, Data, kCmdHotkeyUp, kHotkeyPackageLen)) return rcStop;
+    if (const TSDKSttpRecvCheck verdict =
+            CheckUploadAnswer(*this, Index, Data, kCmdHotkeyUp, kHotkeyPackageLen);
+        verdict != rcContinue)
+        return verdict;
     const auto total = static_cast<uint32_t>(FTotal);
     TSDKSttpRecvCheck verdict = rcContinue;
     ForEachAnswerRecord(Data, FRecordSize, [&](TMyBytes& record) {

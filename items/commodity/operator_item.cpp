@@ -71,7 +71,7 @@ TSDKSttpSendResult TSDKSttpOperatorItem::Down_GetSendData(int32_t Index, TMyByte
 TSDKSttpRecvCheck TSDKSttpOperatorItem::Down_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
     const auto index = static_cast<uint32_t>(Index) + 1;
-    return AcceptSuccessAnswer(*this, Data, index, index, index);
+    return AcceptSuccessAnswer(*this, Index, Data, index, index, index);
 }
 
 TSDKSttpSendResult TSDKSttpOperatorItem::Up_GetSendData(int32_t Index, TMyBytes& Data)
@@ -82,7 +82,9 @@ TSDKSttpSendResult TSDKSttpOperatorItem::Up_GetSendData(int32_t Index, TMyBytes&
 
 TSDKSttpRecvCheck TSDKSttpOperatorItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
-    if (!CheckUploadAnswer(*this, Index, Data, kCmdOperatorUp)) return rcStop;
+    if (const TSDKSttpRecvCheck verdict = CheckUploadAnswer(*this, Index, Data, kCmdOperatorUp);
+        verdict != rcContinue)
+        return verdict;
     const TSttpHeadInfo head = TSttpProtocol::GetHeadInfo(Data);
     // The first answer's package number tells how many operators the scale holds.
     if (Index == 0) FTotal = head.PackageNO != 0 ? head.PackageNO : kOperatorsWhenUnnumbered;

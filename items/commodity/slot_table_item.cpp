@@ -41,7 +41,7 @@ TSDKSttpSendResult SlotTableItem::Down_GetSendData(int32_t Index, TMyBytes& Data
 TSDKSttpRecvCheck SlotTableItem::Down_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
     const auto done = static_cast<uint32_t>(FDataIndex);
-    return AcceptSuccessAnswer(*this, Data, done, static_cast<uint32_t>(Index) + 1, done);
+    return AcceptSuccessAnswer(*this, Index, Data, done, static_cast<uint32_t>(Index) + 1, done);
 }
 
 TSDKSttpSendResult SlotTableItem::Up_GetSendData(int32_t Index, TMyBytes& Data)
@@ -52,7 +52,9 @@ TSDKSttpSendResult SlotTableItem::Up_GetSendData(int32_t Index, TMyBytes& Data)
 
 TSDKSttpRecvCheck SlotTableItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
-    if (!CheckUploadAnswer(*this, Index, Data, FLayout.UpCmd)) return rcStop;
+    if (const TSDKSttpRecvCheck verdict = CheckUploadAnswer(*this, Index, Data, FLayout.UpCmd);
+        verdict != rcContinue)
+        return verdict;
     const auto total = static_cast<uint32_t>(FTotal);
     // An answer without a single record would make the loop ask for further packets without end.
     if (AnswerDataLength(Data) <= 0) {

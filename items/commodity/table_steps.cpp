@@ -47,35 +47,57 @@ void ForEachAnswerRecord(const TMyBytes& Answer, int32_t RecordSize,
     }
 }
 
-TSDKSttpRecvCheck AcceptSuccessAnswer(TSDKSttpCustomItem& Item, const TMyBytes& Answer, uint32_t DoneIndex,
-                                      uint32_t ShortIndex, uint32_t OtherIndex)
+namespace {
+
+// An answer whose Param is not the one sent: wait for another while the budget lasts, then 263.
+TSDKSttpRecvCheck WaitForOwnAnswer(TSDKSttpCustomItem& Item, int32_t Index)
+{
+    if (Item.FParamCount > Item.FParamCountOut) {
+        Item.DoProgress(SDK_ERR_PARAM_MISMATCH, static_cast<uint32_t>(Index) + 1,
+                        static_cast<uint32_t>(Item.FTotal));
+        return rcStop;
+    }
+    ++Item.FParamCount;
+    return rcRetry;
+}
+
+}  // namespace
+
+TSDKSttpRecvCheck AcceptSuccessAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer,
+                                      uint32_t DoneIndex, uint32_t ShortIndex, uint32_t OtherIndex)
 {
     const auto total = static_cast<uint32_t>(Item.FTotal);
     if (Answer.size() <= 12) {
         Item.DoCommonProgress(Answer, ShortIndex, total);
         return rcStop;
     }
-    if (TSttpProtocol::GetHeadInfo(Answer).CMD == kCmdSuccess) {
-        Item.DoProgress(SDK_PROGRESS, DoneIndex, total);
-        return rcContinue;
+    const TSttpHeadInfo head = TSttpProtocol::GetHeadInfo(Answer);
+    if (head.CMD != kCmdSuccess) {
+        Item.DoCommonProgress(Answer, OtherIndex, total);
+        return rcStop;
     }
-    Item.DoCommonProgress(Answer, OtherIndex, total);
-    return rcStop;
+    if (head.Param != static_cast<uint16_t>(Index)) return WaitForOwnAnswer(Item, Index);
+    Item.DoProgress(SDK_PROGRESS, DoneIndex, total);
+    Item.FParamCount = 0;
+    return rcContinue;
 }
 
-bool CheckUploadAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer, uint16_t Cmd,
-                       int32_t MinDataLen)
+TSDKSttpRecvCheck CheckUploadAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer,
+                                    uint16_t Cmd, int32_t MinDataLen)
 {
     const auto total = static_cast<uint32_t>(Item.FTotal);
     if (Answer.size() <= 12) {
         Item.DoCommonProgress(Answer, static_cast<uint32_t>(Index) + 1, total);
-        return false;
+        return rcStop;
     }
-    if (TSttpProtocol::GetHeadInfo(Answer).CMD != Cmd || AnswerDataLength(Answer) < MinDataLen) {
+    const TSttpHeadInfo head = TSttpProtocol::GetHeadInfo(Answer);
+    if (head.CMD != Cmd || AnswerDataLength(Answer) < MinDataLen) {
         Item.DoCommonProgress(Answer, static_cast<uint32_t>(Item.FDataIndex), total);
-        return false;
+        return rcStop;
     }
-    return true;
+    if (head.Param != static_cast<uint16_t>(Index)) return WaitForOwnAnswer(Item, Index);
+    Item.FParamCount = 0;
+    return rcContinue;
 }
 
 TSDKSttpRecvCheck ConfirmDeleteAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer)

@@ -39,17 +39,21 @@ int32_t AnswerDataLength(const TMyBytes& Answer);
 void ForEachAnswerRecord(const TMyBytes& Answer, int32_t RecordSize,
                          const std::function<bool(TMyBytes& Record)>& Visit);
 
-// The answer to a packet of the tables that do not compare Param: the success command reports
-// (1, DoneIndex, FTotal) and continues; a short answer is judged by DoCommonProgress at ShortIndex,
-// any other at OtherIndex, and ends the task.
-TSDKSttpRecvCheck AcceptSuccessAnswer(TSDKSttpCustomItem& Item, const TMyBytes& Answer, uint32_t DoneIndex,
-                                      uint32_t ShortIndex, uint32_t OtherIndex);
+// The answer to download packet Index (sent with Param = Index) of the tables: the success command
+// for Index reports (1, DoneIndex, FTotal) and continues; a short answer is judged by
+// DoCommonProgress at ShortIndex, any other command at OtherIndex, and ends the task. A success
+// answer for another Param is a late or repeated answer to an earlier packet: it follows the retry
+// rule (wait for the right one), so that it never confirms a packet the scale may not have received.
+TSDKSttpRecvCheck AcceptSuccessAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer,
+                                      uint32_t DoneIndex, uint32_t ShortIndex, uint32_t OtherIndex);
 
-// Whether an upload answer of the tables that do not compare Param may be read: false (after
-// DoCommonProgress) for a short answer (at Index + 1) or one with another command or less than
-// MinDataLen data bytes (at FDataIndex).
-bool CheckUploadAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer, uint16_t Cmd,
-                       int32_t MinDataLen = 0);
+// Whether an upload answer to request Index (sent with Param = Index) of the tables may be read:
+// rcContinue when it may (the retry count reset); rcStop (after DoCommonProgress) for a short answer
+// (at Index + 1) or one with another command or less than MinDataLen data bytes (at FDataIndex).
+// An answer for another Param is a late or repeated answer to an earlier request, whose records
+// were already taken: it follows the retry rule (rcRetry, or 263 and rcStop when used up).
+TSDKSttpRecvCheck CheckUploadAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer,
+                                    uint16_t Cmd, int32_t MinDataLen = 0);
 
 // The answer to a delete request: the success command with Param = Index reports (1, Index + 1,
 // FTotal) and (0, Index + 1, FTotal); another Param follows the retry rule; anything else is

@@ -85,7 +85,7 @@ TSDKSttpRecvCheck TSDKSttpTrayItem::Down_SetRecvData(int32_t Index, const TMyByt
 {
     const uint32_t done = static_cast<uint32_t>(kTraysPerPacket * Index) +
                           (Index == pakageTotal - 1 ? lastPakageNum : kTraysPerPacket);
-    return AcceptSuccessAnswer(*this, Data, done, static_cast<uint32_t>(kTraysPerPacket * Index),
+    return AcceptSuccessAnswer(*this, Index, Data, done, static_cast<uint32_t>(kTraysPerPacket * Index),
                                static_cast<uint32_t>(kTraysPerPacket * Index));
 }
 

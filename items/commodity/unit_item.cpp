@@ -50,8 +50,8 @@ TSDKSttpSendResult TSDKSttpUnitItem::Down_GetSendData(int32_t Index, TMyBytes& D
 
 TSDKSttpRecvCheck TSDKSttpUnitItem::Down_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
-    return AcceptSuccessAnswer(*this, Data, static_cast<uint32_t>(Index) + 1, static_cast<uint32_t>(Index) + 1,
-                               static_cast<uint32_t>(Index));
+    return AcceptSuccessAnswer(*this, Index, Data, static_cast<uint32_t>(Index) + 1,
+                               static_cast<uint32_t>(Index) + 1, static_cast<uint32_t>(Index));
 }
 
 TSDKSttpSendResult TSDKSttpUnitItem::Up_GetSendData(int32_t Index, TMyBytes& Data)
@@ -62,7 +62,9 @@ TSDKSttpSendResult TSDKSttpUnitItem::Up_GetSendData(int32_t Index, TMyBytes& Dat
 
 TSDKSttpRecvCheck TSDKSttpUnitItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
-    if (!CheckUploadAnswer(*this, Index, Data, kCmdUnitUp)) return rcStop;
+    if (const TSDKSttpRecvCheck verdict = CheckUploadAnswer(*this, Index, Data, kCmdUnitUp);
+        verdict != rcContinue)
+        return verdict;
     const auto total = static_cast<uint32_t>(FTotal);
     // The currency-unit slot lies at the end of the block: a shorter answer has no whole block.
     if (AnswerDataLength(Data) < kUnitBlockSize) {

@@ -47,7 +47,9 @@ TSDKSttpSendResult TSDKSttpRecordBatchItem::Up_GetSendData(int32_t Index, TMyByt
 
 TSDKSttpRecvCheck TSDKSttpRecordBatchItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
-    if (!CheckUploadAnswer(*this, Index, Data, FUpCmd)) return rcStop;
+    if (const TSDKSttpRecvCheck verdict = CheckUploadAnswer(*this, Index, Data, FUpCmd);
+        verdict != rcContinue)
+        return verdict;
     const auto total = static_cast<uint32_t>(FTotal);
     // The header's length, but never more than the answer carries.
     const TMyBytes payload = TSttpProtocol::GetData(Data);

@@ -48,7 +48,9 @@ std::u16string TSDKSttpScaleWeightItem::WeightText(const uint8_t* Payload, size_
 
 TSDKSttpRecvCheck TSDKSttpScaleWeightItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
-    if (!CheckUploadAnswer(*this, Index, Data, kCmdScaleWeight)) return rcStop;
+    if (const TSDKSttpRecvCheck verdict = CheckUploadAnswer(*this, Index, Data, kCmdScaleWeight);
+        verdict != rcContinue)
+        return verdict;
     const TMyBytes payload = TSttpProtocol::GetData(Data);
     AppendExportLine(WeightText(payload.data(), static_cast<size_t>(AnswerDataLength(Data))));
     ++FDataIndex;

@@ -49,7 +49,7 @@ TSDKSttpSendResult TSDKSettingPacketItem::Down_GetSendData(int32_t Index, TMyByt
 TSDKSttpRecvCheck TSDKSettingPacketItem::Down_SetRecvData(int32_t Index, const TMyBytes& Data)
 {
     const auto done = static_cast<uint32_t>(Index) + 1;
-    return AcceptSuccessAnswer(*this, Data, done, done, static_cast<uint32_t>(Index));
+    return AcceptSuccessAnswer(*this, Index, Data, done, done, static_cast<uint32_t>(Index));
 }
 
 }  // namespace scalink

@@ -43,6 +43,23 @@ TEST_F(HotkeyTest, EightDigitKeysRoundTrip)
     EXPECT_EQ(lines[210], "209\t-3");
 }
 
+TEST_F(HotkeyTest, AnswersSentTwiceNeitherShiftNorRepeatKeys)
+{
+    // Every answer arrives twice: the copy of packet p's answer comes while the host waits for
+    // packet p + 1's and must not be taken for it.
+    scales_[0].Faults().Add(TSimFault::Duplicate(1.0, sim::TSimFaultSide::Answer));
+    std::vector<std::vector<std::string>> rows;
+    for (int key = 0; key < 210; ++key) rows.push_back({std::to_string(key), std::to_string(key * 7 + 1)});
+    EXPECT_EQ(Last(RunTask(ptDown, kHotkey, ImportFile("hk.txt", {"ButtonIndex", "Value"}, rows))),
+              TTriple(0, 7, 7));
+    EXPECT_EQ(Received(0xD522).size(), 7u);
+    EXPECT_EQ(Last(RunTask(ptUp, kHotkey, ExportFile("hk_out.txt"))), TTriple(0, 210, 210));
+    const auto lines = ExportLines("hk_out.txt");
+    ASSERT_EQ(lines.size(), 211u);
+    for (int key = 0; key < 210; ++key)
+        EXPECT_EQ(lines[static_cast<size_t>(key) + 1], std::to_string(key) + "\t" + std::to_string(key * 7 + 1));
+}
+
 TEST_F(HotkeyTest, SixDigitKeys)
 {
     UseSixDigitScale();
