@@ -13,12 +13,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,51 +23,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
 using scalink::bench::Median;
-using scalink::bench::Seconds;
-
-// The task's timing as its reports show it: from the start report to the final code.
-struct TaskTiming {
-    std::mutex Lock;
-    std::condition_variable Done;
-    Clock::time_point Start{};
-    Clock::time_point End{};
-    uint32_t FinalCode = 1;
-    bool Finished = false;
-
-    static void SDK_CALL OnProgress(uint32_t code, uint32_t index, uint32_t, void* userData)
-    {
-        auto* self = static_cast<TaskTiming*>(userData);
-        std::lock_guard guard(self->Lock);
-        if (code == SDK_PROGRESS && index == 0) self->Start = Clock::now();
-        if (code != SDK_PROGRESS) {
-            self->End = Clock::now();
-            self->FinalCode = code;
-            self->Finished = true;
-            self->Done.notify_all();
-        }
-    }
-};
-
-struct TaskRound {
-    double Transfer;  // start report to final report
-    double Whole;     // SDK_ExecTask call to final report (identity and clock requests included)
-};
-
-TaskRound TimeTask(uint32_t addr, const fs::path& file)
-{
-    TaskTiming timing;
-    const Clock::time_point called = Clock::now();
-    const SDK_TASK task = SDK_ExecTask(addr, ptDown, SDK_DT_PLU, file.u16string().c_str(), &TaskTiming::OnProgress,
-                                       &timing);
-    if (task == SDK_NO_TASK) throw std::runtime_error("the emulated scale did not answer");
-    SDK_WaitForTask(task);
-    std::lock_guard guard(timing.Lock);
-    if (timing.FinalCode != SDK_OK) throw std::runtime_error("download failed: " + std::string(SDK_CodeText(timing.FinalCode)));
-    return TaskRound{Seconds(timing.End - timing.Start), Seconds(timing.End - called)};
-}
+using scalink::bench::TaskRound;
 
 // The same 528-byte packets the task sends, for the raw loop.
 std::vector<scalink::TMyBytes> RawPackets(int rows, int deviceNo)
@@ -109,7 +63,7 @@ int main(int argc, char** argv)
         for (int round = 0; round < rounds; ++round) {
             scale.Store().ClearAll();
             scale.ClearReceived();
-            const TaskRound task = TimeTask(scale.Addr(), file);
+            const TaskRound task = scalink::bench::TimeDownload(scale.Addr(), SDK_DT_PLU, file);
             transfer.push_back(task.Transfer);
             whole.push_back(task.Whole);
             scale.Store().ClearAll();

@@ -49,6 +49,14 @@
 #include "label/label_background_item.h"
 #include "label/label_file_item.h"
 #include "label/label_format_item.h"
+#include "label/ad_module_firmware_item.h"
+#include "label/font_item.h"
+#include "label/image_file_items.h"
+#include "label/img_map_file_item.h"
+#include "label/img_md5_item.h"
+#include "label/img_zip_file_item.h"
+#include "label/main_firmware_item.h"
+#include "label/printer_firmware_item.h"
 
 namespace scalink {
 
@@ -119,23 +127,23 @@ const TSDKItemRegistration kItemClasses[] = {
 
     {34, ItemClassOf<TSDKSttpPointPluItem>()},
 
-    // {35, ItemClassOf<TSDKSttpTTF1Item>()},
+    {35, ItemClassOf<TSDKSttpTTF1Item>()},
 
-    // {36, ItemClassOf<TSDKSttpTTF2Item>()},
+    {36, ItemClassOf<TSDKSttpTTF2Item>()},
 
-    // {37, ItemClassOf<TSDKSttpTTF3Item>()},
+    {37, ItemClassOf<TSDKSttpTTF3Item>()},
 
-    // {38, ItemClassOf<TSDKSttpTTF4Item>()},
+    {38, ItemClassOf<TSDKSttpTTF4Item>()},
 
     {39, ItemClassOf<TSDKSttpCustomTextItem>()},
 
-    // {40, ItemClassOf<TSDKSttpImgMapFileItem>()},
+    {40, ItemClassOf<TSDKSttpImgMapFileItem>()},
 
     {41, ItemClassOf<TSDKSttpPLUExtraItem>()},
 
     {42, ItemClassOf<TSDKSttpCurrencyItem>()},
 
-    // {43, ItemClassOf<TSDKSttpImgMD5Item>()},
+    {43, ItemClassOf<TSDKSttpImgMD5Item>()},
 
     {44, ItemClassOf<TSDKSttpTextItem>()},
 
@@ -149,13 +157,13 @@ const TSDKItemRegistration kItemClasses[] = {
 
     {49, ItemClassOf<TSDKSttpConfigItem>()},
 
-    // {4096, ItemClassOf<TSDKSttpFontItem>()},
+    {4096, ItemClassOf<TSDKSttpFontItem>()},
 
-    // {4097, ItemClassOf<TSDKSttpMainFirmwareItem>()},
+    {4097, ItemClassOf<TSDKSttpMainFirmwareItem>()},
 
-    // {4098, ItemClassOf<TSDKSttpADModuleFirmwareItem>()},
+    {4098, ItemClassOf<TSDKSttpADModuleFirmwareItem>()},
 
-    // {4099, ItemClassOf<TSDKSttpPrinterFirmwareItem>()},
+    {4099, ItemClassOf<TSDKSttpPrinterFirmwareItem>()},
 
     {4100, ItemClassOf<TSDKSttpFlash_EraseItem>()},
 
@@ -163,13 +171,13 @@ const TSDKItemRegistration kItemClasses[] = {
 
     {4102, ItemClassOf<TSDKSttpUpDeleteL1Memory>()},
 
-    // {4103, ItemClassOf<TSDKSttpLogoItem>()},
+    {4103, ItemClassOf<TSDKSttpLogoItem>()},
 
-    // {4104, ItemClassOf<TSDKSttpADImgItem>()},
+    {4104, ItemClassOf<TSDKSttpADImgItem>()},
 
-    // {4105, ItemClassOf<TSDKSttpADVedioItem>()},
+    {4105, ItemClassOf<TSDKSttpADVedioItem>()},
 
-    // {4106, ItemClassOf<TSDKSttpAutoModeFormItem>()},
+    {4106, ItemClassOf<TSDKSttpAutoModeFormItem>()},
 
     {8192, ItemClassOf<TSDKSttpLabelFormatItem>()},
 
@@ -177,7 +185,7 @@ const TSDKItemRegistration kItemClasses[] = {
 
     {8194, ItemClassOf<TSDKSttpLabelFileItem>()},
 
-    // {12288, ItemClassOf<TSDKSttpImgZipFileItem>()},
+    {12288, ItemClassOf<TSDKSttpImgZipFileItem>()},
 
     {12289, ItemClassOf<TSDKSttpRx4HotkeyFileItem>()},
 

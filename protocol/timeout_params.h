@@ -22,6 +22,9 @@ struct TSDKTimeOutParams {
     // The eight-digit constant that a scale expects in the first four bytes of its system options
     // before it accepts them ([System] SysOKFlag=; 0 to 99999999).
     uint32_t SysOKFlag = 20161201;
+    // ms per receive attempt of the firmware-style file transfers, whatever SyncTimeOut says; not read
+    // from the configuration files (tests shorten it).
+    int32_t FileTimeOut = 5000;
 };
 
 // The file that selects TCP, relative to the current directory.

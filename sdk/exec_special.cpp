@@ -47,6 +47,8 @@ int32_t TExecSpecial::SDK_GetDataCache(const std::u16string& InFileName, const s
             const auto item = itemClass->CreateFromFile(InFileName);
             data = StreamItemData(*item);
         }
+        // A firmware file below the smallest size gives no packets: that cache is a failure.
+        if (DataType == SDK_DT_FIRMWARE && data.empty()) return 0;
         return SaveFileReplacing(std::filesystem::path(OutFileName), data) ? 1 : 0;
     } catch (...) {
         return 0;

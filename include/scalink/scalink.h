@@ -182,6 +182,12 @@ enum {
     SDK_ERR_DEVICE_REASON_OTHER = 511 /* the scale's error answer with reason 0 or above 10 */
 };
 
+/* Codes of the font and image transfers. */
+enum {
+    SDK_ERR_FONT_NO_FILES = 340,   /* the font package names no font file for the scale's language; nothing was sent */
+    SDK_ERR_FILE_UNREADABLE = 341  /* a file that the import file names cannot be read, or its name is longer than 255 bytes */
+};
+
 /* ---------------------------------------------------------------------------------------------
  * Records.
  * ------------------------------------------------------------------------------------------- */
@@ -532,6 +538,8 @@ static inline const char *SDK_CodeText(uint32_t code)
     case 330: return "the label file from the scale is damaged (its lengths or compressed data do not hold together)";
     case 331: return "the label definition file is too large for a label file; nothing was sent";
     case 332: return "the label's background picture could not be made (the label is too large); nothing was sent";
+    case 340: return "the font package names no font file for the scale's language; nothing was sent";
+    case 341: return "a file that the import file names cannot be read, or its name is longer than 255 bytes";
     case 511: return "the scale refused the request (unknown reason)";
     default: return "unknown code";
     }

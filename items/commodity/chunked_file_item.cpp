@@ -1,30 +1,16 @@
 #include "items/commodity/chunked_file_item.h"
 
-#include "items/commodity/table_steps.h"
+#include "items/answer_rules.h"
 #include "items/item_columns.h"
 #include "protocol/sttp_frame.h"
 #include "support/stream.h"
 
-#include <algorithm>
 #include <functional>
-#include <limits>
-#include <stdexcept>
 
 namespace scalink {
 
-void AppendLE32(TMyBytes& Data, uint32_t Value)
-{
-    for (int shift = 0; shift < 32; shift += 8) Data.push_back(static_cast<uint8_t>(Value >> shift));
-}
-
-uint32_t ReadLE32(const TMyBytes& Data, size_t Offset)
-{
-    return Data[Offset] | Data[Offset + 1] << 8 | Data[Offset + 2] << 16 |
-           static_cast<uint32_t>(Data[Offset + 3]) << 24;
-}
-
-ChunkedFileItem::ChunkedFileItem(TSDKTaskContext* SttpProtocol, uint16_t DownCmd, uint16_t DelCmd)
-    : TSDKSttpCustomItem(SttpProtocol), FDownCmd(DownCmd), FDelCmd(DelCmd)
+ChunkedFileItem::ChunkedFileItem(TSDKTaskContext* SttpProtocol, uint16_t DownCmd, uint16_t DelCmd, bool SizePacket)
+    : TSDKSttpCustomItem(SttpProtocol), FDownCmd(DownCmd), FDelCmd(DelCmd), FSizePacket(SizePacket)
 {
 }
 
@@ -37,12 +23,8 @@ void ChunkedFileItem::PrepareTransfer()
     }
     // A missing file leaves nothing to send (FTotal 0); an empty one is announced with size 0.
     if (!params.FileStream) return;
-    const int64_t size = params.FileStream->Size();
-    if (size > std::numeric_limits<int32_t>::max() - kFileChunkSize) {
-        throw std::length_error("the file is too large for a 32-bit size");
-    }
-    FTotalLength = static_cast<int32_t>(size);
-    FTotal = (FTotalLength + kFileChunkSize - 1) / kFileChunkSize + 1;
+    FTotalLength = TransferFileSize(*params.FileStream);
+    FTotal = static_cast<int32_t>(ChunkCount(FTotalLength, kFileChunkSize)) + (FSizePacket ? 1 : 0);
     params.FileStream->SetPosition(0);
 }
 
@@ -53,22 +35,20 @@ void ChunkedFileItem::DescribeColumns(TSDKItemColumns& Columns) const
 
 TSDKSttpSendResult ChunkedFileItem::Down_GetSendData(int32_t Index, TMyBytes& Data)
 {
-    if (Index >= FTotal || Index < 0) {
+    TStream* stream = ExecParams().FileStream;
+    if (Index >= FTotal || Index < 0 || !stream) {
         DoProgress(SDK_OK, static_cast<uint32_t>(FDataIndex), static_cast<uint32_t>(FTotal));
         return srExit;
     }
     TMyBytes payload;
+    payload.reserve(4 + kFileChunkSize);
     AppendLE32(payload, static_cast<uint32_t>(Index));
-    if (Index == 0) {
+    if (FSizePacket && Index == 0) {
         AppendLE32(payload, static_cast<uint32_t>(FTotalLength));
     } else {
         // Read anew for every request, so that a chunk asked for again is the same chunk.
-        const int64_t offset = int64_t{kFileChunkSize} * (Index - 1);
-        const int64_t length = std::min<int64_t>(kFileChunkSize, FTotalLength - offset);
-        TStream* stream = ExecParams().FileStream;
-        stream->SetPosition(offset);
-        payload.resize(4 + static_cast<size_t>(length));
-        stream->ReadBuffer(payload.data() + 4, length);
+        const int32_t chunk = FSizePacket ? Index - 1 : Index;
+        AppendStreamBytes(payload, *stream, int64_t{kFileChunkSize} * chunk, kFileChunkSize);
     }
     Data = Package(FDownCmd, static_cast<uint16_t>(Index), payload);
     return srContinue;

@@ -1,19 +1,23 @@
 // A file sent to the scale as it is: a packet that announces its size, then numbered chunks of at
-// most 1024 bytes, each echoed by the scale; delete is one request. The hotkey file and the text
-// files differ only in their commands (and the custom text in converting the file first).
+// most 1024 bytes, each echoed by the scale; delete is one request. Every 32-bit number in the data
+// is little-endian:
+//   packet 0:     0, then the file size
+//   packet k > 0: k, then the file bytes from (k - 1) * 1024, 1024 of them or what remains
+// Without the size packet (the zip file) chunk k holds the bytes from k * 1024. The hotkey file, the
+// text files and the image and font files of the scale differ only in their commands (and the
+// custom text in converting the file first).
 #pragma once
 
 #include "items/custom_item.h"
+#include "items/file_chunks.h"
 
 #include <functional>
 
 namespace scalink {
 
-inline constexpr int32_t kFileChunkSize = 1024;
-
 class ChunkedFileItem : public TSDKSttpCustomItem {
 public:
-    ChunkedFileItem(TSDKTaskContext* SttpProtocol, uint16_t DownCmd, uint16_t DelCmd);
+    ChunkedFileItem(TSDKTaskContext* SttpProtocol, uint16_t DownCmd, uint16_t DelCmd, bool SizePacket = true);
 
     void DescribeColumns(TSDKItemColumns& Columns) const override;
     TSDKSttpSendResult Down_GetSendData(int32_t Index, TMyBytes& Data) override;
@@ -36,11 +40,7 @@ protected:
 private:
     uint16_t FDownCmd;
     uint16_t FDelCmd;
+    bool FSizePacket;
 };
-
-// Appends Value as 4 little-endian bytes.
-void AppendLE32(TMyBytes& Data, uint32_t Value);
-// The little-endian number at Offset; Data must hold 4 bytes there.
-uint32_t ReadLE32(const TMyBytes& Data, size_t Offset);
 
 }  // namespace scalink

@@ -2,6 +2,7 @@
 // records, walking the records of an upload answer, and the delete answer rule.
 #pragma once
 
+#include "items/answer_rules.h"
 #include "items/custom_item.h"
 #include "items/sys_data.h"
 #include "support/my_types.h"
@@ -30,9 +31,6 @@ TMyStringsDynArray ReadImportRows(const TSDKSttpCustomItem& Item);
 TMyBytesDynArray BuildSlotPayloads(const TMyStringsDynArray& Rows, const TSDKRAMFieldDynArray& Fields,
                                    uint32_t CodePage, const SlotPacking& Packing);
 
-// Data bytes of an answer that may be used: the header's data length, but never more than arrived.
-int32_t AnswerDataLength(const TMyBytes& Answer);
-
 // Calls Visit with each record of RecordSize bytes in the answer's data, while the record's offset is
 // below AnswerDataLength. A trailing piece shorter than a record is visited too, its missing bytes
 // zero. Visit returns false to stop early.
@@ -54,17 +52,6 @@ TSDKSttpRecvCheck AcceptSuccessAnswer(TSDKSttpCustomItem& Item, int32_t Index, c
 // were already taken: it follows the retry rule (rcRetry, or 263 and rcStop when used up).
 TSDKSttpRecvCheck CheckUploadAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer,
                                     uint16_t Cmd, int32_t MinDataLen = 0);
-
-// The answer to a delete request: the success command with Param = Index reports (1, Index + 1,
-// FTotal) and (0, Index + 1, FTotal); another Param follows the retry rule; anything else is
-// judged by DoCommonProgress. Every outcome but rcRetry ends the task.
-TSDKSttpRecvCheck ConfirmDeleteAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer);
-
-// An answer that confirms the packet sent: (1, ReportIndex, FTotal), the retry count reset, rcContinue.
-TSDKSttpRecvCheck ConfirmPacket(TSDKSttpCustomItem& Item, uint32_t ReportIndex);
-// The retry rule for an answer that confirms another packet than the one sent: rcRetry (counted in
-// FParamCount) while FParamCount <= FParamCountOut, then (263, ReportIndex, FTotal) and rcStop.
-TSDKSttpRecvCheck RetryOtherPacket(TSDKSttpCustomItem& Item, uint32_t ReportIndex);
 
 // Field descriptors with the BIN or ASC codec in both directions.
 TSDKRAMFieldInfo BinField(const char16_t* Name, int32_t Offset, int32_t Size);

@@ -3,7 +3,6 @@
 #include "items/commodity/table_steps.h"
 #include "items/device/export_file_bytes.h"
 #include "items/item_columns.h"
-#include "items/device/package_retry.h"
 #include "protocol/sttp_frame.h"
 
 #include <algorithm>
@@ -66,7 +65,7 @@ TSDKSttpRecvCheck TSDKSttpUpLogFileZipItem::Up_SetRecvData(int32_t Index, const 
         return rcStop;
     }
     if (!expected || (head.CMD == kCmdLogArchiveChunk && number != index))
-        return RetryForOtherPackage(*this, index + 1);
+        return RetryOtherPacket(*this, index + 1);
     FParamCount = 0;
     if (head.CMD == kCmdLogArchiveLength) {
         FArchiveSize = number;

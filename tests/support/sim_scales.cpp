@@ -17,6 +17,7 @@ TSDKTimeOutParams ShortTimeOuts()
     params.GetDeviceTimeOut = 200;
     params.GetDeviceTryCount = 2;
     params.GetParamTryCount = 5;
+    params.FileTimeOut = 300;
     return params;
 }
 

@@ -63,6 +63,21 @@ inline constexpr DataTypeName kDataTypeNames[] = {
     {"rx4hotkeytable", 20},
     {"rx4hotkeyfile", 0x3001},
     {"rx4program", 0x3002},
+    {"ttf1", 35},
+    {"ttf2", 36},
+    {"ttf3", 37},
+    {"ttf4", 38},
+    {"imagemap", 40},
+    {"imagemd5", 43},
+    {"font", 0x1000},
+    {"firmware", 0x1001},
+    {"admodule", 0x1002},
+    {"printer", 0x1003},
+    {"logo", 0x1007},
+    {"adimage", 0x1008},
+    {"advideo", 0x1009},
+    {"automodeform", 0x100A},
+    {"zip", 0x3000},
 };
 
 // A name from the table, a decimal number or a 0x-prefixed hexadecimal number (0 .. 2^31-1).

@@ -1,25 +1,60 @@
 #include "progress_bar.h"
 
 #include <algorithm>
+#include <cinttypes>
 
 namespace scalink::cli {
 namespace {
 
 constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
 
-double Percent(uint32_t done, uint32_t total) { return total == 0 ? 100.0 : 100.0 * done / total; }
+double Percent(uint64_t done, uint64_t total)
+{
+    return total == 0 ? 100.0 : 100.0 * static_cast<double>(done) / static_cast<double>(total);
+}
 
-std::string Rate(uint32_t done, double seconds)
+double PerSecond(uint64_t done, double seconds)
+{
+    return seconds > 0 ? static_cast<double>(done) / seconds : 0.0;
+}
+
+std::string Rate(uint64_t done, double seconds)
 {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f rec/s", seconds > 0 ? done / seconds : 0.0);
+    std::snprintf(buf, sizeof buf, "%.0f rec/s", PerSecond(done, seconds));
+    return buf;
+}
+
+// "2.10 MB/s, 0:01 left" (MB of 10^6 bytes, as transfer rates are given); no time left before the
+// first bytes or once all are done.
+std::string ByteRate(uint64_t done, uint64_t total, double seconds, const char* separator)
+{
+    const double perSecond = PerSecond(done, seconds);
+    char buf[64];
+    int n = std::snprintf(buf, sizeof buf, "%.2f MB/s", perSecond / 1e6);
+    if (perSecond > 0 && done < total) {
+        const auto left = static_cast<uint64_t>(static_cast<double>(total - done) / perSecond + 0.5);
+        std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), "%s%" PRIu64 ":%02" PRIu64 " left",
+                      separator, left / 60, left % 60);
+    }
+    return buf;
+}
+
+// "1.50/3.00 MiB", or KiB for files below one MiB.
+std::string ByteCounts(uint64_t done, uint64_t total)
+{
+    const bool mebi = total >= (1u << 20);
+    const double unit = mebi ? 1048576.0 : 1024.0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f/%.2f %s", static_cast<double>(done) / unit,
+                  static_cast<double>(total) / unit, mebi ? "MiB" : "KiB");
     return buf;
 }
 
 }  // namespace
 
-ProgressBar::ProgressBar(std::FILE* out, bool terminal, std::string label)
-    : out_(out), terminal_(terminal), label_(std::move(label))
+ProgressBar::ProgressBar(std::FILE* out, bool terminal, std::string label, ProgressUnit unit)
+    : out_(out), terminal_(terminal), label_(std::move(label)), unit_(unit)
 {
 }
 
@@ -28,24 +63,37 @@ double ProgressBar::Elapsed() const
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
-std::string ProgressBar::BarLine(uint32_t done, uint32_t total, double seconds, int width)
+std::string ProgressBar::BarLine(uint64_t done, uint64_t total, double seconds, int width, ProgressUnit unit)
 {
-    const double fraction = total == 0 ? 1.0 : std::min(1.0, static_cast<double>(done) / total);
+    const double fraction =
+        total == 0 ? 1.0 : std::min(1.0, static_cast<double>(done) / static_cast<double>(total));
     const int filled = static_cast<int>(fraction * width);
     std::string line = "[" + std::string(filled, '#') + std::string(width - filled, '.') + "]";
-    char counts[64];
-    std::snprintf(counts, sizeof counts, " %6u/%-6u %5.1f%%  ", done, total, Percent(done, total));
+    char counts[96];
+    if (unit == ProgressUnit::Bytes) {
+        std::snprintf(counts, sizeof counts, " %s %5.1f%%  ", ByteCounts(done, total).c_str(),
+                      Percent(done, total));
+        return line + counts + ByteRate(done, total, seconds, "  ");
+    }
+    std::snprintf(counts, sizeof counts, " %6" PRIu64 "/%-6" PRIu64 " %5.1f%%  ", done, total,
+                  Percent(done, total));
     return line + counts + Rate(done, seconds);
 }
 
-std::string ProgressBar::PlainLine(uint32_t done, uint32_t total, double seconds)
+std::string ProgressBar::PlainLine(uint64_t done, uint64_t total, double seconds, ProgressUnit unit)
 {
-    char counts[64];
-    std::snprintf(counts, sizeof counts, "%u/%u records (%.1f%%), ", done, total, Percent(done, total));
+    char counts[96];
+    if (unit == ProgressUnit::Bytes) {
+        std::snprintf(counts, sizeof counts, "%s (%.1f%%), ", ByteCounts(done, total).c_str(),
+                      Percent(done, total));
+        return counts + ByteRate(done, total, seconds, ", ");
+    }
+    std::snprintf(counts, sizeof counts, "%" PRIu64 "/%" PRIu64 " records (%.1f%%), ", done, total,
+                  Percent(done, total));
     return counts + Rate(done, seconds);
 }
 
-void ProgressBar::Update(uint32_t done, uint32_t total)
+void ProgressBar::Update(uint64_t done, uint64_t total)
 {
     std::lock_guard guard(lock_);
     const auto now = std::chrono::steady_clock::now();
@@ -61,14 +109,16 @@ void ProgressBar::Update(uint32_t done, uint32_t total)
         if (drawn_ && now - lastDraw_ < kRedrawEvery && done < total) return;
         lastDraw_ = now;
         drawn_ = true;
-        std::fprintf(out_, "\r%s %s\x1b[K", label_.c_str(), BarLine(done, total, Elapsed(), 30).c_str());
+        std::fprintf(out_, "\r%s %s\x1b[K", label_.c_str(),
+                     BarLine(done, total, Elapsed(), 30, unit_).c_str());
         std::fflush(out_);
         return;
     }
-    const int tenth = total == 0 ? 10 : static_cast<int>(10.0 * done / total);
+    const int tenth =
+        total == 0 ? 10 : static_cast<int>(10.0 * static_cast<double>(done) / static_cast<double>(total));
     if (tenth == lastTenth_ || tenth >= 10) return;
     lastTenth_ = tenth;
-    std::fprintf(out_, "%s %s\n", label_.c_str(), PlainLine(done, total, Elapsed()).c_str());
+    std::fprintf(out_, "%s %s\n", label_.c_str(), PlainLine(done, total, Elapsed(), unit_).c_str());
     std::fflush(out_);
 }
 
@@ -78,9 +128,10 @@ void ProgressBar::Finish()
     // The rate up to the last record, not up to the moment the task's end was seen.
     const double seconds = started_ ? std::chrono::duration<double>(lastUpdate_ - start_).count() : 0.0;
     if (terminal_) {
-        std::fprintf(out_, "\r%s %s\x1b[K\n", label_.c_str(), BarLine(done_, total_, seconds, 30).c_str());
+        std::fprintf(out_, "\r%s %s\x1b[K\n", label_.c_str(),
+                     BarLine(done_, total_, seconds, 30, unit_).c_str());
     } else {
-        std::fprintf(out_, "%s %s\n", label_.c_str(), PlainLine(done_, total_, seconds).c_str());
+        std::fprintf(out_, "%s %s\n", label_.c_str(), PlainLine(done_, total_, seconds, unit_).c_str());
     }
     std::fflush(out_);
 }

@@ -1,5 +1,6 @@
-// Task progress on the terminal: a bar redrawn in place (records done/total, percentage, rate),
-// or, when the output is not a terminal, one plain line per tenth of the work and one at the end.
+// Task progress on the terminal: a bar redrawn in place (done/total, percentage, rate; for files in
+// bytes also the time left), or, when the output is not a terminal, one plain line per tenth of the
+// work and one at the end.
 #pragma once
 
 #include <chrono>
@@ -10,19 +11,25 @@
 
 namespace scalink::cli {
 
+// What the counts of a bar are: records of a table, or bytes of a file.
+enum class ProgressUnit { Records, Bytes };
+
 class ProgressBar {
 public:
-    ProgressBar(std::FILE* out, bool terminal, std::string label);
+    ProgressBar(std::FILE* out, bool terminal, std::string label, ProgressUnit unit = ProgressUnit::Records);
 
     // Called from the task's thread with the counts of a progress report (code 1).
-    void Update(uint32_t done, uint32_t total);
+    void Update(uint64_t done, uint64_t total);
     // Ends the bar's line (terminal) or writes the final plain line.
     void Finish();
 
-    // "[#####.....]   500/1000  50.0%  250 rec/s" in width columns for the bar itself.
-    static std::string BarLine(uint32_t done, uint32_t total, double seconds, int width);
-    // "500/1000 records (50.0%), 250 rec/s".
-    static std::string PlainLine(uint32_t done, uint32_t total, double seconds);
+    // Records: "[#####.....]   500/1000  50.0%  250 rec/s" in width columns for the bar itself.
+    // Bytes:   "[#####.....]  1.50/3.00 MiB  50.0%  2.10 MB/s  0:01 left".
+    static std::string BarLine(uint64_t done, uint64_t total, double seconds, int width,
+                               ProgressUnit unit = ProgressUnit::Records);
+    // "500/1000 records (50.0%), 250 rec/s" or "1.50/3.00 MiB (50.0%), 2.10 MB/s, 0:01 left".
+    static std::string PlainLine(uint64_t done, uint64_t total, double seconds,
+                                 ProgressUnit unit = ProgressUnit::Records);
 
 private:
     double Elapsed() const;
@@ -30,12 +37,13 @@ private:
     std::FILE* out_;
     bool terminal_;
     std::string label_;
+    ProgressUnit unit_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point lastDraw_{};
     std::chrono::steady_clock::time_point lastUpdate_{};
     std::mutex lock_;
-    uint32_t done_ = 0;
-    uint32_t total_ = 0;
+    uint64_t done_ = 0;
+    uint64_t total_ = 0;
     int lastTenth_ = -1;
     bool drawn_ = false;
     bool started_ = false;

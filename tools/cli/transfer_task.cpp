@@ -5,6 +5,7 @@
 #include "device_output.h"
 #include "fleet_run.h"
 #include "fleet_targets.h"
+#include "file_progress.h"
 #include "label_transfer.h"
 #include "progress_bar.h"
 
@@ -15,6 +16,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace scalink::cli {
@@ -29,6 +31,7 @@ struct Report {
 // Shared with the task's thread through the callback's user data.
 struct TaskState {
     std::unique_ptr<ProgressBar> Bar;
+    std::optional<FileProgressMeter> Meter;  // data types that move a file: the bar counts bytes
     std::mutex Lock;
     std::vector<Report> Outcomes;  // every code other than progress, in order
 };
@@ -37,11 +40,25 @@ void SDK_CALL OnProgress(uint32_t code, uint32_t index, uint32_t total, void* us
 {
     auto* state = static_cast<TaskState*>(userData);
     if (code == SDK_PROGRESS) {
-        if (state->Bar) state->Bar->Update(index, total);
+        if (!state->Bar) return;
+        if (state->Meter) {
+            const FileBytes bytes = (*state->Meter)(index, total);
+            state->Bar->Update(bytes.Done, bytes.Total);
+        } else {
+            state->Bar->Update(index, total);
+        }
         return;
     }
     std::lock_guard guard(state->Lock);
     state->Outcomes.push_back(Report{code, index, total});
+}
+
+std::optional<uint64_t> FileSize(const std::string& fileName)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(fileName.substr(0, fileName.find('?')), error);
+    if (error) return std::nullopt;
+    return size;
 }
 
 }  // namespace
@@ -129,7 +146,12 @@ int RunTransfer(const TransferOptions& options)
     }
 
     TaskState state;
-    if (!options.Quiet) state.Bar = std::make_unique<ProgressBar>(stderr, isatty(fileno(stderr)) != 0, verb);
+    const std::optional<uint64_t> pushedSize = options.ProcType == ptDown ? FileSize(options.FileName) : std::nullopt;
+    state.Meter = FileProgressMeter::For(*dataType, options.ProcType, pushedSize);
+    if (!options.Quiet) {
+        state.Bar = std::make_unique<ProgressBar>(stderr, isatty(fileno(stderr)) != 0, verb,
+                                                  state.Meter ? ProgressUnit::Bytes : ProgressUnit::Records);
+    }
     const char* file = options.FileName.c_str();
     const SDK_TASK task = options.Port ? SDK_ExecPortA(*addr, options.ProcType, *dataType, file, &OnProgress, &state,
                                                        *options.Port)
@@ -156,6 +178,17 @@ int RunTransfer(const TransferOptions& options)
         std::cerr << "scalink: " << verb << " failed at record " << last.Index << " of " << last.Total << ": "
                   << CodeMessage(last.Code) << "\n";
         return kExitFailed;
+    }
+    if (state.Meter && options.ProcType == ptDown) {
+        // A font push names an INI file; its report totals the bytes of the font files.
+        const uint64_t bytes = *dataType == SDK_DT_FONT ? last.Total : pushedSize.value_or(0);
+        std::cout << "pushed " << bytes << " bytes to " << options.Address << "\n";
+        return kExitOk;
+    }
+    if (state.Meter && options.ProcType == ptUp) {
+        std::cout << "pulled " << FileSize(options.FileName).value_or(0) << " bytes from " << options.Address
+                  << " into " << options.FileName << "\n";
+        return kExitOk;
     }
     switch (options.ProcType) {
     case ptDown: std::cout << "pushed " << last.Index << " records to " << options.Address << "\n"; break;

@@ -1,5 +1,5 @@
-// The scale side of the hotkey table (210 keys of 4 or 8 bytes) and of the hotkey file sent in
-// 1024-byte chunks.
+// The scale side of the hotkey table (210 keys of 4 or 8 bytes) and the delete of the hotkey file
+// (the file arrives with the first TrueType slot's command, see image_file_handlers.cpp).
 #include "tools/scalesim/table_handler_kit.h"
 
 namespace scalink::sim {
@@ -30,7 +30,6 @@ std::vector<TMyBytes> HandleHotkeyUp(TSimScale& scale, const TSimRequest& reques
 
 SCALESIM_HANDLER(0xD522, HandleHotkeyDown);
 SCALESIM_HANDLER(0x6521, HandleHotkeyUp);
-SCALESIM_HANDLER(0x4015, ChunkedFileDownload(kKindHotkeyFile));
 SCALESIM_HANDLER(0xA001, ClearTable(kKindHotkeyFile));
 
 }  // namespace scalink::sim

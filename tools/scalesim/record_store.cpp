@@ -11,6 +11,14 @@ void TSimRecordStore::Put(int32_t kind, uint32_t key, TMyBytes record)
     ++version_;
 }
 
+void TSimRecordStore::Modify(int32_t kind, uint32_t key, const std::function<bool(TMyBytes& record)>& change)
+{
+    std::lock_guard guard(lock_);
+    TRecords& records = kinds_[kind];
+    if (!change(records[key])) records.erase(key);
+    if (records.empty()) kinds_.erase(kind);
+}
+
 std::optional<TMyBytes> TSimRecordStore::Get(int32_t kind, uint32_t key) const
 {
     std::lock_guard guard(lock_);
@@ -19,6 +27,17 @@ std::optional<TMyBytes> TSimRecordStore::Get(int32_t kind, uint32_t key) const
     const auto r = k->second.find(key);
     if (r == k->second.end()) return std::nullopt;
     return r->second;
+}
+
+bool TSimRecordStore::View(int32_t kind, uint32_t key, const std::function<void(const TMyBytes& record)>& look) const
+{
+    std::lock_guard guard(lock_);
+    const auto k = kinds_.find(kind);
+    if (k == kinds_.end()) return false;
+    const auto r = k->second.find(key);
+    if (r == k->second.end()) return false;
+    look(r->second);
+    return true;
 }
 
 bool TSimRecordStore::Erase(int32_t kind, uint32_t key)

@@ -4,6 +4,7 @@
 #include "support/my_types.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -16,7 +17,13 @@ public:
     using TRecords = std::map<uint32_t, TMyBytes>;
 
     void Put(int32_t kind, uint32_t key, TMyBytes record);
+    // Changes a record in place under the store's lock (a missing one starts empty; change may
+    // erase it by returning false): files that arrive in chunks are not copied for every chunk.
+    void Modify(int32_t kind, uint32_t key, const std::function<bool(TMyBytes& record)>& change);
     std::optional<TMyBytes> Get(int32_t kind, uint32_t key) const;
+    // Calls look with the record under the store's lock, without a copy; false (look not called)
+    // when there is none.
+    bool View(int32_t kind, uint32_t key, const std::function<void(const TMyBytes& record)>& look) const;
     bool Erase(int32_t kind, uint32_t key);
     void Clear(int32_t kind);
     void ClearAll();

@@ -1,5 +1,7 @@
 #include "tools/scalesim/table_handler_kit.h"
 
+#include "tools/scalesim/file_transfer_kit.h"
+
 #include "items/custom_item.h"
 
 #include <algorithm>
@@ -103,29 +105,7 @@ TSimHandler KeyedTableUpload(int32_t kind)
     };
 }
 
-TSimHandler ChunkedFileDownload(int32_t kind)
-{
-    constexpr size_t kFileChunk = 1024;
-    constexpr size_t kMaxFileBytes = 64u << 20;  // far beyond any such file; keeps a stray number harmless
-    return [kind](TSimScale& scale, const TSimRequest& request) -> std::vector<TMyBytes> {
-        if (request.Data.size() < 4) return {scale.Error(request, 1)};
-        const uint32_t number = ReadLE32(request.Data, 0);
-        if (number == 0) {
-            scale.Store().Put(kind, 0, {});
-        } else {
-            TMyBytes file = scale.Store().Get(kind, 0).value_or(TMyBytes{});
-            const size_t offset = (number - 1) * kFileChunk;
-            const size_t length = request.Data.size() - 4;
-            if (offset + length > kMaxFileBytes) return {scale.Error(request, 1)};
-            if (file.size() < offset + length) file.resize(offset + length, 0);
-            std::copy(request.Data.begin() + 4, request.Data.end(), file.begin() + static_cast<ptrdiff_t>(offset));
-            scale.Store().Put(kind, 0, std::move(file));
-        }
-        TMyBytes echo;
-        AppendLE32(echo, number);
-        return {scale.Reply(request, kCmdSuccess, echo)};
-    };
-}
+TSimHandler ChunkedFileDownload(int32_t kind) { return HeaderChunksHandler({kind}); }
 
 TSimHandler ClearTable(int32_t kind)
 {

@@ -39,9 +39,9 @@ TSimHandler SlotTableUpload(TSlotTableShape shape);
 using TRecordKey = uint32_t (*)(const TSimScale& scale, const TMyBytes& record);
 TSimHandler KeyedTableDownload(int32_t kind, TRecordKey key);
 TSimHandler KeyedTableUpload(int32_t kind);
-// A file sent in numbered chunks, kept under kind with key 0: packet 0 announces the size and starts
-// a new file, packet k carries the 1024 bytes from 1024 (k - 1); the answer echoes the packet number
-// from the payload, little-endian.
+// A file sent in numbered chunks, kept under kind with key 0 once complete: packet 0 announces the
+// size and starts a new file, packet k carries the 1024 bytes from 1024 (k - 1); the answer echoes
+// the packet number from the payload, little-endian (HeaderChunksHandler of file_transfer_kit.h).
 TSimHandler ChunkedFileDownload(int32_t kind);
 
 // Forgets every record of kind and confirms.

@@ -57,7 +57,7 @@ SCALESIM_HANDLER(kCmdCustomTextDown, ChunkedFileDownload(kKindCustomText));
 SCALESIM_HANDLER(kCmdCustomTextDelete, ClearTable(kKindCustomText));
 SCALESIM_HANDLER(kCmdCustomText2, HandleCustomText2);
 SCALESIM_HANDLER(kCmdTextDown, ChunkedFileDownload(kKindText));
-SCALESIM_HANDLER(kCmdTextDelete, ClearTable(kKindText));
+// The text file's delete command is the TrueType slots' too: image_file_handlers.cpp answers it.
 SCALESIM_HANDLER(kCmdTextUp, HandleTextUp);
 
 }  // namespace scalink::sim

@@ -1,7 +1,10 @@
 // Runs the built scalink program (SCALINK_CLI_PATH) for the CLI tests.
 #pragma once
 
+#include "support/sim_scales.h"
 #include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
@@ -34,5 +37,19 @@ inline CliRun RunScalink(const std::filesystem::path& dir, const std::string& ar
     run.Err = ReadFileBytes(dir / "err");
     return run;
 }
+
+// One emulated scale, and the program run in a folder whose ./TcpConfig.ini holds short waits.
+class CliWithScale : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteFileBytes(dir_ / "TcpConfig.ini",
+                       "[System]\nGetDeviceTimeOut=200\nGetDeviceTryCount=1\nSyncTimeOut=300\nSyncTryCount=2\n");
+    }
+    CliRun Run(const std::string& args) const { return RunScalink(dir_.path(), args); }
+
+    TempDir dir_;
+    TestScales scales_{1};
+};
 
 }  // namespace scalink::test

@@ -30,7 +30,7 @@ TEST(DataTypeNames, EveryNameMapsBackToItself)
         EXPECT_EQ(ParseDataType(entry.name), entry.code);
         EXPECT_EQ(DataTypeText(entry.code), entry.name);
     }
-    EXPECT_EQ(DataTypeText(4096), "4096");
+    EXPECT_EQ(DataTypeText(9), "9");  // never a data type
 }
 
 }  // namespace

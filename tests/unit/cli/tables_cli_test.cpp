@@ -13,18 +13,7 @@
 namespace scalink {
 namespace {
 
-class TablesCli : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        test::WriteFileBytes(dir_ / "TcpConfig.ini",
-                             "[System]\nGetDeviceTimeOut=200\nGetDeviceTryCount=1\nSyncTimeOut=300\nSyncTryCount=2\n");
-    }
-    test::CliRun Run(const std::string& args) const { return test::RunScalink(dir_.path(), args); }
-
-    test::TempDir dir_;
-    test::TestScales scales_{1};
-};
+class TablesCli : public test::CliWithScale {};
 
 TEST_F(TablesCli, TablesByNameRoundTrip)
 {
