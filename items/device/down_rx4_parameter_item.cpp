@@ -2,7 +2,6 @@
 
 #include "items/commodity/table_steps.h"
 #include "items/device/export_file_bytes.h"
-#include "items/device/package_retry.h"
 #include "items/device/rx4_hotkey_file_item.h"
 #include "items/item_columns.h"
 #include "protocol/sttp_frame.h"
@@ -130,7 +129,7 @@ TSDKSttpRecvCheck TSDKSttpDownRx4ParameterItem::Up_SetRecvData(int32_t Index, co
         FTotal = std::max<int32_t>(1, static_cast<int32_t>((int64_t{FTotalLength} + kRx4PackageSize - 1) / kRx4PackageSize));
         WriteFileBytes(payload.data() + kHeadSize, length - kHeadSize);
     } else if (TSttpProtocol::GetHeadInfo(Data).Param != static_cast<uint16_t>(Index)) {
-        return RetryForOtherPackage(*this, next);
+        return RetryOtherPacket(*this, next);
     } else {
         WriteFileBytes(payload.data(), length);
     }

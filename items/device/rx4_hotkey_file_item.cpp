@@ -3,7 +3,6 @@
 
 #include "items/commodity/table_steps.h"
 #include "items/device/export_file_bytes.h"
-#include "items/device/package_retry.h"
 #include "items/item_columns.h"
 #include "protocol/sttp_frame.h"
 #include "support/stream.h"
@@ -95,7 +94,7 @@ TSDKSttpRecvCheck TSDKSttpRx4HotkeyFileItem::Up_SetRecvData(int32_t Index, const
         return rcStop;
     }
     // An answer to an earlier step.
-    if (head.Param != static_cast<uint16_t>(Index)) return RetryForOtherPackage(*this, next);
+    if (head.Param != static_cast<uint16_t>(Index)) return RetryOtherPacket(*this, next);
     FParamCount = 0;
     const TMyBytes payload = TSttpProtocol::GetData(Data);
     const auto length = static_cast<size_t>(AnswerDataLength(Data));
