@@ -40,22 +40,6 @@ void ForEachAnswerRecord(const TMyBytes& Answer, int32_t RecordSize,
     }
 }
 
-namespace {
-
-// An answer whose Param is not the one sent: wait for another while the budget lasts, then 263.
-TSDKSttpRecvCheck WaitForOwnAnswer(TSDKSttpCustomItem& Item, int32_t Index)
-{
-    if (Item.FParamCount > Item.FParamCountOut) {
-        Item.DoProgress(SDK_ERR_PARAM_MISMATCH, static_cast<uint32_t>(Index) + 1,
-                        static_cast<uint32_t>(Item.FTotal));
-        return rcStop;
-    }
-    ++Item.FParamCount;
-    return rcRetry;
-}
-
-}  // namespace
-
 TSDKSttpRecvCheck AcceptSuccessAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer,
                                       uint32_t DoneIndex, uint32_t ShortIndex, uint32_t OtherIndex)
 {
@@ -69,7 +53,8 @@ TSDKSttpRecvCheck AcceptSuccessAnswer(TSDKSttpCustomItem& Item, int32_t Index, c
         Item.DoCommonProgress(Answer, OtherIndex, total);
         return rcStop;
     }
-    if (head.Param != static_cast<uint16_t>(Index)) return WaitForOwnAnswer(Item, Index);
+    if (head.Param != static_cast<uint16_t>(Index))
+        return RetryOtherPacket(Item, static_cast<uint32_t>(Index) + 1);
     Item.DoProgress(SDK_PROGRESS, DoneIndex, total);
     Item.FParamCount = 0;
     return rcContinue;
@@ -88,7 +73,8 @@ TSDKSttpRecvCheck CheckUploadAnswer(TSDKSttpCustomItem& Item, int32_t Index, con
         Item.DoCommonProgress(Answer, static_cast<uint32_t>(Item.FDataIndex), total);
         return rcStop;
     }
-    if (head.Param != static_cast<uint16_t>(Index)) return WaitForOwnAnswer(Item, Index);
+    if (head.Param != static_cast<uint16_t>(Index))
+        return RetryOtherPacket(Item, static_cast<uint32_t>(Index) + 1);
     Item.FParamCount = 0;
     return rcContinue;
 }
