@@ -191,7 +191,13 @@ int RunTransfer(const TransferOptions& options)
         return kExitOk;
     }
     switch (options.ProcType) {
-    case ptDown: std::cout << "pushed " << last.Index << " records to " << options.Address << "\n"; break;
+    case ptDown:
+        // Settings and text files end with index 0: they are one packet or file, not records.
+        if (last.Index == 0)
+            std::cout << "pushed " << options.FileName << " to " << options.Address << "\n";
+        else
+            std::cout << "pushed " << last.Index << " records to " << options.Address << "\n";
+        break;
     case ptUp:
         std::cout << "pulled " << last.Index << " records from " << options.Address << " into " << options.FileName
                   << "\n";

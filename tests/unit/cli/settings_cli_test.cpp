@@ -52,6 +52,7 @@ TEST_F(SettingsCli, ClockWifiAndAddress)
     test::WriteFileBytes(dir_ / "wifi.txt", test::TabFile({"SSID", "Password"}, {{"shop", "pw"}}));
     const test::CliRun wifi = Run("push " + scale + " wifi wifi.txt");
     EXPECT_EQ(wifi.Status, 0) << wifi.Err;
+    EXPECT_NE(wifi.Out.find("pushed wifi.txt to " + scale), std::string::npos) << wifi.Out;  // not "0 records"
     ASSERT_TRUE(scales_[0].Store().Get(15, 0).has_value());
     EXPECT_EQ(scales_[0].Store().Get(15, 0)->at(30), 'p');
 
