@@ -39,7 +39,10 @@ void AppendUInt32LE(TMyBytes& Out, uint32_t Value)
 }
 
 // The label format, background and label file caches of one input, then their three lengths as
-// 32-bit little-endian numbers, so that a reader finds the parts from the last 12 bytes.
+// 32-bit little-endian numbers, so that a reader finds the parts from the last 12 bytes. The parts
+// are built in memory one after the other: nothing is written beside the input, so no part can be
+// left behind when a later one fails, and an input in a folder the caller may not write to is no
+// obstacle.
 std::optional<TMyBytes> BuildTotalLabelCache(const std::u16string& InFileName)
 {
     constexpr std::array<int32_t, 3> kParts = {SDK_DT_LABEL, SDK_DT_LABEL_BACKGROUND, SDK_DT_LABEL_FILE};

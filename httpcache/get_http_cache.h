@@ -25,8 +25,8 @@ public:
     int32_t iSyncCount = 0;
     int32_t FErrorCode = 0;
 
-    // The HTTP cache item class of a data type (0, 3, 5 to 8, and the label types 8192 to 8194
-    // once their items exist), or none.
+    // The HTTP cache item class of a data type (0, 3, 5 to 8, and the label types 8192 to 8194,
+    // which the entry points take only as parts of 8195), or none.
     static std::optional<TSDKSttpCustomItemClass> GetItem(int32_t DataType);
 
     // File to file, for data types 0, 3, 5 to 8 and 8195: 1 when OutFileName (its folders created,

@@ -3,6 +3,7 @@
 // below, sorted by code, with blank lines between entries.
 #include "httpcache/get_http_cache.h"
 #include "httpcache/hotkey_http_cache_item.h"
+#include "httpcache/label_http_cache_items.h"
 #include "httpcache/notes_http_cache_item.h"
 #include "httpcache/plu_http_cache_item.h"
 
@@ -22,11 +23,11 @@ const TSDKItemRegistration kHttpCacheItems[] = {
 
     {8, StreamItemClassOf<TSDKSttpNotesHttpCacheItem>()},
 
-    // {8192, StreamItemClassOf<TSDKSttpLabelFormatHttpCacheItem>()},
+    {8192, StreamItemClassOf<TSDKSttpLabelFormatHttpCacheItem>()},
 
-    // {8193, StreamItemClassOf<TSDKSttpLabelBackGroundHttpCacheItem>()},
+    {8193, StreamItemClassOf<TSDKSttpLabelBackGroundHttpCacheItem>()},
 
-    // {8194, StreamItemClassOf<TSDKSttpLabelFileHttpCacheItem>()},
+    {8194, StreamItemClassOf<TSDKSttpLabelFileHttpCacheItem>()},
 };
 
 }  // namespace

@@ -16,6 +16,8 @@ class TSDKUtils {
 public:
     // 65001, 1200 or 1201 for a file starting with that byte-order mark; 0 otherwise or when unreadable.
     static int32_t GetFileEncodingType(const std::u16string& FileName);
+    // The same check on bytes already read.
+    static int32_t GetBytesEncodingType(const uint8_t* Data, size_t Size);
 
     // Offsets and byte counts of the non-empty lines. 1200/1201 walk 2-byte units after skipping 2 bytes,
     // 65001 walks bytes after skipping 3, anything else walks bytes from 0; the skip happens whether or

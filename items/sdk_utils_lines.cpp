@@ -77,10 +77,14 @@ int32_t TSDKUtils::GetFileEncodingType(const std::u16string& FileName)
     std::ifstream in(std::filesystem::path(FileName), std::ios::binary);
     uint8_t head[3] = {};
     in.read(reinterpret_cast<char*>(head), 3);
-    const auto got = in.gcount();
-    if (got >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) return kCodePageUTF8;
-    if (got >= 2 && head[0] == 0xFF && head[1] == 0xFE) return kCodePageUTF16LE;
-    if (got >= 2 && head[0] == 0xFE && head[1] == 0xFF) return kCodePageUTF16BE;
+    return GetBytesEncodingType(head, static_cast<size_t>(in.gcount()));
+}
+
+int32_t TSDKUtils::GetBytesEncodingType(const uint8_t* Data, size_t Size)
+{
+    if (Size >= 3 && Data[0] == 0xEF && Data[1] == 0xBB && Data[2] == 0xBF) return kCodePageUTF8;
+    if (Size >= 2 && Data[0] == 0xFF && Data[1] == 0xFE) return kCodePageUTF16LE;
+    if (Size >= 2 && Data[0] == 0xFE && Data[1] == 0xFF) return kCodePageUTF16BE;
     return 0;
 }
 

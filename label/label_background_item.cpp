@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace scalink {
 
@@ -42,7 +43,12 @@ TSDKSttpLabelBackGroundItem::TSDKSttpLabelBackGroundItem(TSDKTaskContext* SttpPr
 }
 
 TSDKSttpLabelBackGroundItem::TSDKSttpLabelBackGroundItem(const std::u16string& AFileName)
-    : TSDKSttpLabelDataItem(AFileName)
+    : TSDKSttpLabelBackGroundItem(AFileName, LoadDefinitionFile(AFileName))
+{
+}
+
+TSDKSttpLabelBackGroundItem::TSDKSttpLabelBackGroundItem(const std::u16string& AFileName, TMyBytes Definition)
+    : TSDKSttpLabelDataItem(AFileName, std::move(Definition))
 {
     TSDKSttpLabelBackGroundItem::InitFields();
     InitTotalData();
@@ -77,15 +83,20 @@ void TSDKSttpLabelBackGroundItem::InitTotalData()
     FTotal = static_cast<int32_t>((FTotalData.size() + kPageSize - 1) / kPageSize);
 }
 
-TMyBytes TSDKSttpLabelBackGroundItem::PagePacket(int32_t Index) const
+TMyBytes TSDKSttpLabelBackGroundItem::PageData(int32_t Index) const
 {
     TMyBytes page(kPageSize, 0);
     const size_t start = static_cast<size_t>(Index) * kPageSize;
     if (start < FTotalData.size())
         std::copy_n(FTotalData.begin() + static_cast<std::ptrdiff_t>(start),
                     std::min<size_t>(kPageSize, FTotalData.size() - start), page.begin());
+    return page;
+}
+
+TMyBytes TSDKSttpLabelBackGroundItem::PagePacket(int32_t Index) const
+{
     return TSttpProtocol::Package(kSttpSign, FDeviceNo, kCmdLabelBackGroundDown, static_cast<uint16_t>(Index),
-                                  static_cast<uint8_t>(FLabelNo), page);
+                                  static_cast<uint8_t>(FLabelNo), PageData(Index));
 }
 
 TSDKSttpSendResult TSDKSttpLabelBackGroundItem::Up_GetSendData(int32_t Index, TMyBytes& Data)

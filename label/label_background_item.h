@@ -27,6 +27,10 @@ public:
     int32_t PictureHeight() const { return FPictureHeight; }
 
 protected:
+    // Stream mode over Definition, the content that stands for the file AFileName.
+    TSDKSttpLabelBackGroundItem(const std::u16string& AFileName, TMyBytes Definition);
+
+    TMyBytes PageData(int32_t Index) const override;
     TMyBytes PagePacket(int32_t Index) const override;
 
 private:

@@ -9,6 +9,7 @@
 #include "support/stream.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace scalink {
 
@@ -25,18 +26,28 @@ TSDKSttpLabelDataItem::TSDKSttpLabelDataItem(TSDKTaskContext* SttpProtocol) : TS
     DeviceCodePage = TSDKSttpCustomItem::DeviceCodePage();
 }
 
-TSDKSttpLabelDataItem::TSDKSttpLabelDataItem(const std::u16string& AFileName) : TSDKSttpCustomItem(AFileName)
+TSDKSttpLabelDataItem::TSDKSttpLabelDataItem(const std::u16string& AFileName, TMyBytes Definition)
+    : TSDKSttpCustomItem(AFileName)
 {
     DeviceCodePage = 936;
-    FileStream = std::make_unique<TMemoryStream>();
-    FileStream->LoadFromFile(std::filesystem::path(AFileName));
-    AParams.FileCodePage = LabelDefinitionCodePage(AFileName);
+    AParams.FileCodePage = LabelDefinitionCodePage(Definition);
+    FileStream = std::make_unique<TMemoryStream>(std::move(Definition));
     AParams.ProcType = ptStream;
     AParams.FileName = AFileName;
     AParams.FileStream = FileStream.get();
 }
 
 TSDKSttpLabelDataItem::~TSDKSttpLabelDataItem() = default;
+
+TMyBytes TSDKSttpLabelDataItem::LoadDefinitionFile(const std::u16string& AFileName)
+{
+    const std::filesystem::path path(AFileName);
+    // A folder opens like a file and reads as empty: it is no label definition.
+    if (std::filesystem::is_directory(path)) throw EStreamError("not a file: " + path.string());
+    TMemoryStream stream;
+    stream.LoadFromFile(path);
+    return std::move(stream.Bytes());
+}
 
 TMyStringsDynArray TSDKSttpLabelDataItem::ReadDefinitionRows()
 {

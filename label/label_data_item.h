@@ -29,6 +29,9 @@ public:
     TSDKSttpSendResult Stream_GetSendData(int32_t Index, TMyBytes& Data) override;
     TSDKSttpRecvCheck Stream_SetRecvData(int32_t Index, const TMyBytes& Data) override;
 
+    // The whole content of a file; EStreamError when it cannot be read or is a folder.
+    static TMyBytes LoadDefinitionFile(const std::u16string& AFileName);
+
     TMyBytes FTotalData;
     int32_t FLabelNo = 1;
     TSKDExecParams AParams;
@@ -38,15 +41,17 @@ public:
 protected:
     // Task mode: AParams is the task's, DeviceCodePage the scale's.
     explicit TSDKSttpLabelDataItem(TSDKTaskContext* SttpProtocol);
-    // Stream mode: loads the file (EStreamError when it cannot be read); its text is UTF-16
-    // little-endian unless it starts with the mark of UTF-16 big-endian or UTF-8.
-    explicit TSDKSttpLabelDataItem(const std::u16string& AFileName);
+    // Stream mode: reads Definition, the content of the label definition file AFileName (or what
+    // stands for it); its text is UTF-16 little-endian unless it starts with the mark of UTF-16
+    // big-endian or UTF-8.
+    TSDKSttpLabelDataItem(const std::u16string& AFileName, TMyBytes Definition);
 
     // Set by a task-mode constructor whose data could not be made, so that the download reports it
     // instead of sending nothing and calling that a success.
     uint32_t FPrepareError = 0;
 
-    // The packet of page Index, 0 <= Index < FTotal.
+    // The data of page Index, 0 <= Index < FTotal, and the packet that carries it to a scale.
+    virtual TMyBytes PageData(int32_t Index) const = 0;
     virtual TMyBytes PagePacket(int32_t Index) const = 0;
 
     // The rows of the import file (row 0 the header, cells split at TAB); indexes FImportLinesInfo

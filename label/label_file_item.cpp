@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 namespace scalink {
 
@@ -41,7 +42,13 @@ TSDKSttpLabelFileItem::TSDKSttpLabelFileItem(TSDKTaskContext* SttpProtocol) : TS
     }
 }
 
-TSDKSttpLabelFileItem::TSDKSttpLabelFileItem(const std::u16string& AFileName) : TSDKSttpLabelDataItem(AFileName)
+TSDKSttpLabelFileItem::TSDKSttpLabelFileItem(const std::u16string& AFileName)
+    : TSDKSttpLabelFileItem(AFileName, LoadDefinitionFile(AFileName))
+{
+}
+
+TSDKSttpLabelFileItem::TSDKSttpLabelFileItem(const std::u16string& AFileName, TMyBytes Definition)
+    : TSDKSttpLabelDataItem(AFileName, std::move(Definition))
 {
     TSDKSttpLabelFileItem::InitFields();
     InitTotalData();
@@ -99,11 +106,15 @@ void TSDKSttpLabelFileItem::InitTotalData()
     FTotal = LabelFileBlockCount(FTotalLength);
 }
 
+TMyBytes TSDKSttpLabelFileItem::PageData(int32_t Index) const
+{
+    return Index == 0 ? LabelFileHeaderBlock(FTotal) : LabelFileBlock(FTotalData, Index);
+}
+
 TMyBytes TSDKSttpLabelFileItem::PagePacket(int32_t Index) const
 {
-    const TMyBytes block = Index == 0 ? LabelFileHeaderBlock(FTotal) : LabelFileBlock(FTotalData, Index);
     return TSttpProtocol::Package(kSttpSign, FDeviceNo, kCmdLabelFileDown, static_cast<uint16_t>(FLabelNo),
-                                  static_cast<uint8_t>(Index), block);
+                                  static_cast<uint8_t>(Index), PageData(Index));
 }
 
 // ---- upload ----

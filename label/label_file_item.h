@@ -30,6 +30,10 @@ public:
     int64_t FTotalLength = 0;
 
 protected:
+    // Stream mode over Definition, the content that stands for the file AFileName.
+    TSDKSttpLabelFileItem(const std::u16string& AFileName, TMyBytes Definition);
+
+    TMyBytes PageData(int32_t Index) const override;
     TMyBytes PagePacket(int32_t Index) const override;
 
 private:

@@ -6,6 +6,8 @@
 #include "label/label_format_data.h"
 #include "protocol/sttp_frame.h"
 
+#include <utility>
+
 namespace scalink {
 
 TSDKSttpLabelFormatItem::TSDKSttpLabelFormatItem(TSDKTaskContext* SttpProtocol) : TSDKSttpLabelDataItem(SttpProtocol)
@@ -21,7 +23,13 @@ TSDKSttpLabelFormatItem::TSDKSttpLabelFormatItem(TSDKTaskContext* SttpProtocol) 
     }
 }
 
-TSDKSttpLabelFormatItem::TSDKSttpLabelFormatItem(const std::u16string& AFileName) : TSDKSttpLabelDataItem(AFileName)
+TSDKSttpLabelFormatItem::TSDKSttpLabelFormatItem(const std::u16string& AFileName)
+    : TSDKSttpLabelFormatItem(AFileName, LoadDefinitionFile(AFileName))
+{
+}
+
+TSDKSttpLabelFormatItem::TSDKSttpLabelFormatItem(const std::u16string& AFileName, TMyBytes Definition)
+    : TSDKSttpLabelDataItem(AFileName, std::move(Definition))
 {
     TSDKSttpLabelFormatItem::InitFields();
     InitTotalData();
@@ -52,11 +60,16 @@ void TSDKSttpLabelFormatItem::InitTotalData()
     FLabelNo = format.LabelNo;
 }
 
-TMyBytes TSDKSttpLabelFormatItem::PagePacket(int32_t Index) const
+TMyBytes TSDKSttpLabelFormatItem::PageData(int32_t Index) const
 {
     const auto start = FTotalData.begin() + static_cast<std::ptrdiff_t>(Index) * kLabelFormatPageSize;
+    return TMyBytes(start, start + kLabelFormatPageSize);
+}
+
+TMyBytes TSDKSttpLabelFormatItem::PagePacket(int32_t Index) const
+{
     return TSttpProtocol::Package(kSttpSign, FDeviceNo, kCmdLabelFormatDown, static_cast<uint16_t>(Index),
-                                  static_cast<uint8_t>(FLabelNo), TMyBytes(start, start + kLabelFormatPageSize));
+                                  static_cast<uint8_t>(FLabelNo), PageData(Index));
 }
 
 TSDKSttpSendResult TSDKSttpLabelFormatItem::Up_GetSendData(int32_t Index, TMyBytes& Data)

@@ -22,6 +22,10 @@ public:
     void InitTotalData();
 
 protected:
+    // Stream mode over Definition, the content that stands for the file AFileName.
+    TSDKSttpLabelFormatItem(const std::u16string& AFileName, TMyBytes Definition);
+
+    TMyBytes PageData(int32_t Index) const override;
     TMyBytes PagePacket(int32_t Index) const override;
 };
 

@@ -23,10 +23,23 @@ int64_t LabelSideDots(double Millimetres)
     return static_cast<int64_t>(std::nearbyint(w * 8));
 }
 
+namespace {
+
+int32_t LabelCodePageOfMark(int32_t Encoding)
+{
+    return (Encoding == kCodePageUTF16BE || Encoding == kCodePageUTF8) ? Encoding : kCodePageUTF16LE;
+}
+
+}  // namespace
+
 int32_t LabelDefinitionCodePage(const std::u16string& FileName)
 {
-    const int32_t encoding = TSDKUtils::GetFileEncodingType(FileName);
-    return (encoding == kCodePageUTF16BE || encoding == kCodePageUTF8) ? encoding : kCodePageUTF16LE;
+    return LabelCodePageOfMark(TSDKUtils::GetFileEncodingType(FileName));
+}
+
+int32_t LabelDefinitionCodePage(const TMyBytes& Definition)
+{
+    return LabelCodePageOfMark(TSDKUtils::GetBytesEncodingType(Definition.data(), Definition.size()));
 }
 
 TLabelPicturePainter::TLabelPicturePainter(TMyStrings HeaderColumns)

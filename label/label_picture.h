@@ -24,6 +24,7 @@ int64_t LabelSideDots(double Millimetres);
 // Label definition files are read as UTF-16 little-endian unless they start with the byte-order
 // mark of UTF-8 or UTF-16 big-endian.
 int32_t LabelDefinitionCodePage(const std::u16string& FileName);
+int32_t LabelDefinitionCodePage(const TMyBytes& Definition);
 
 class TLabelPicturePainter {
 public:

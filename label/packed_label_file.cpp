@@ -3,6 +3,7 @@
 #include "items/code_page.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace scalink {
 
@@ -27,6 +28,12 @@ std::optional<std::vector<TMyBytes>> ReadPackedLabelFile(const TMyBytes& Bytes)
     }
     if (Bytes.empty() || parts.empty() || at != Bytes.size()) return std::nullopt;
     return parts;
+}
+
+TMyBytes LabelDefinitionOf(TMyBytes FileBytes)
+{
+    if (auto parts = ReadPackedLabelFile(FileBytes)) return std::move(parts->front());
+    return FileBytes;
 }
 
 TMyBytes WritePackedLabelFile(const std::vector<TMyBytes>& Parts)

@@ -14,6 +14,9 @@ namespace scalink {
 // that reaches beyond the end, ends the reading) uses up every byte, and there is at least one.
 std::optional<std::vector<TMyBytes>> ReadPackedLabelFile(const TMyBytes& Bytes);
 
+// The label definition a file's bytes carry: the first part of a packed label file, else all of them.
+TMyBytes LabelDefinitionOf(TMyBytes FileBytes);
+
 TMyBytes WritePackedLabelFile(const std::vector<TMyBytes>& Parts);
 
 // The first part as a label definition file in UTF-16 little-endian with the mark FF FE: its bytes

@@ -415,7 +415,8 @@ SDK_API int32_t SDK_CALL SDK_GetDataCacheW(const char16_t *InFileName, const cha
  *           (SDK_GetHttpCache/W and SDK_GetHttpStream/W only)
  * Texts in the records are in code page 936. A row with another number of values than the header
  * ends the cache there; the result is still 1. Input files are read in the encoding their
- * byte-order mark names (UTF-8, UTF-16 LE or BE); without one in the locale's character set.
+ * byte-order mark names (UTF-8, UTF-16 LE or BE); without one in the locale's character set, but a
+ * label definition file without one in UTF-16 LE. A packed label file is read, never rewritten.
  * ------------------------------------------------------------------------------------------- */
 enum { SDK_DT_LABEL_CACHE = 0x2003 };
 

@@ -39,6 +39,17 @@ TEST_F(HttpCacheCli, FileAndStandardOutputHoldTheLibrarysBytes)
     const test::CliRun hotkeys = Run("httpcache hotkey plu.txt --stdout");
     EXPECT_EQ(hotkeys.Status, 0) << hotkeys.Err;
     EXPECT_EQ(hotkeys.Out.size(), 1680u);
+
+    // The combined label cache by its name: an empty label file part (two blocks) and the trailer.
+    test::WriteFileBytes(dir_ / "label.txt", "");
+    const test::CliRun labels = Run("httpcache labels label.txt web/labels.bin");
+    EXPECT_EQ(labels.Status, 0) << labels.Err;
+    const std::string cache = test::ReadFileBytes(dir_ / "web" / "labels.bin");
+    ASSERT_EQ(cache.size(), 1036u);
+    EXPECT_EQ(cache.substr(1024), std::string("\0\0\0\0\0\0\0\0\0\x04\0\0", 12));
+    const test::CliRun labelsOut = Run("httpcache 8195 label.txt --stdout");
+    EXPECT_EQ(labelsOut.Status, 0) << labelsOut.Err;
+    EXPECT_EQ(labelsOut.Out, cache);
 }
 
 TEST_F(HttpCacheCli, RefusalsAndFailures)
