@@ -87,6 +87,26 @@ void SDK_CALL OnFleetProgress(uint32_t code, uint32_t index, uint32_t total, voi
     run->LastTotal = total;
 }
 
+// The price-change log read and then cleared: one call that reports no progress.
+void RunPriceLog(ScaleRun& run)
+{
+    run.State = ScaleState::Running;
+    const int32_t code = SDK_UpChangePriceLogA(run.Addr, run.File.c_str());
+    std::lock_guard guard(run.Lock);
+    if (code == -1) {
+        run.Message = CodeMessage(SDK_ERR_NO_DEVICE);
+        run.State = ScaleState::Absent;
+        return;
+    }
+    run.Codes.push_back(static_cast<uint32_t>(code));
+    if (code != SDK_OK) {
+        run.Message = CodeMessage(static_cast<uint32_t>(code)) + "; the log was left on the scale";
+        run.State = ScaleState::Failed;
+        return;
+    }
+    run.State = ScaleState::Ok;
+}
+
 void RunOne(ScaleRun& run, const TransferOptions& options, int32_t dataType)
 {
     {
@@ -98,6 +118,10 @@ void RunOne(ScaleRun& run, const TransferOptions& options, int32_t dataType)
     run.Done = 0;
     run.Total = 0;
     ++run.Attempts;
+    if (options.ClearPriceLog) {
+        RunPriceLog(run);
+        return;
+    }
     run.State = ScaleState::Asking;
     const char* file = run.File.c_str();
     const SDK_TASK task = options.Port ? SDK_ExecPortA(run.Addr, options.ProcType, dataType, file, &OnFleetProgress, &run,
@@ -234,7 +258,7 @@ std::string FileForScale(const std::string& name, const std::string& address, bo
 
 int RunFleet(const TransferOptions& options)
 {
-    const char* verb = VerbOf(options.ProcType);
+    const char* verb = options.ClearPriceLog ? "pricelog" : VerbOf(options.ProcType);
     std::string error;
     const auto targets = ParseTargets(options.Address, error);
     if (!targets) {

@@ -2,6 +2,8 @@
 // when the whole log was read (SDK_UpChangePriceLog).
 #include "cli_command.h"
 #include "device_output.h"
+#include "fleet_run.h"
+#include "fleet_targets.h"
 #include "transfer_task.h"
 
 #include <scalink/scalink.h>
@@ -13,13 +15,9 @@
 namespace scalink::cli {
 namespace {
 
-struct PriceLogOptions {
-    std::string Address;
-    std::string FileName;
-};
-
-int RunPriceLog(const PriceLogOptions& options)
+int RunPriceLog(const TransferOptions& options)
 {
+    if (!IsSingleAddress(options.Address) || options.Json || options.Jobs > 0 || options.Retry > 0) return RunFleet(options);
     const auto addr = ParseAddress(options.Address);
     if (!addr) {
         std::cerr << "scalink: not an IPv4 address: " << options.Address << "\n";
@@ -43,13 +41,29 @@ int RunPriceLog(const PriceLogOptions& options)
 
 void AddPriceLog(CLI::App& tool)
 {
-    auto options = std::make_shared<PriceLogOptions>();
+    auto options = std::make_shared<TransferOptions>();
+    options->ProcType = ptUp;
+    options->DataTypeText = "24";
+    options->ClearPriceLog = true;
     CLI::App* command = tool.add_subcommand(
         "pricelog",
         "Read the scale's price-change log into FILE, then clear it there (only when all of it was read)");
-    command->add_option("address", options->Address, "IPv4 address of the scale")->required();
-    command->add_option("file", options->FileName, "export file (created with its folders, replaced)")
+    command->add_option("address", options->Address,
+                        "scale address, or several: ADDR,ADDR, ranges 127.0.7.1-250, networks 192.168.1.0/24, "
+                        "@FILE (one a line)")
         ->required();
+    command->add_option("file", options->FileName,
+                        "export file (created with its folders, replaced); several scales: one file each, the "
+                        "address before the extension or in place of {addr}")
+        ->required();
+    command->add_flag("--quiet,-q", options->Quiet, "several scales: no table or lines as scales end");
+    command->add_option("--jobs,-j", options->Jobs, "several scales: at most N at once (default: all)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 100000));
+    command->add_flag("--json", options->Json, "a JSON result per scale on standard output");
+    command->add_option("--retry", options->Retry, "several scales: run the failed ones again, up to N times")
+        ->type_name("N")
+        ->check(CLI::Range(0, 1000));
     command->callback([options] { ExitStatus() = RunPriceLog(*options); });
 }
 

@@ -24,6 +24,9 @@ struct TransferOptions {
     bool Json = false;
     int Retry = 0;
     std::vector<std::string> Extra;  // positional arguments after FILE (pull ADDRESS label NUMBER FILE)
+    // scalink pricelog: each scale's price-change log read and then cleared there (SDK_UpChangePriceLog)
+    // instead of a task of ProcType.
+    bool ClearPriceLog = false;
 };
 
 // kExitOk when the task reported success; kExitNothingAnswered when no scale answered;

@@ -3,12 +3,15 @@
 #include "protocol/sttp_frame.h"
 #include "support/sim_scales.h"
 #include "support/temp_dir.h"
+#include "tools/scalesim/record_log_handlers.h"
+#include "tools/scalesim/record_log_seed.h"
 #include "unit/cli/cli_run.h"
 
 #include <scalink/scalink.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace scalink {
@@ -99,6 +102,27 @@ TEST_F(FleetCli, BadTargetsAreUsageErrors)
         EXPECT_EQ(run.Status, 2) << targets;
         EXPECT_FALSE(run.Err.empty()) << targets;
     }
+}
+
+// pricelog on several scales: each log into a file of its own and cleared there only when read whole.
+TEST_F(FleetCli, PriceLogOfEachScale)
+{
+    sim::SeedPriceChanges(scales_[0], 10);
+    sim::SeedPriceChanges(scales_[1], 20);
+    sim::SeedPriceChanges(scales_[2], 5);
+    scales_[2].Faults().Add(sim::TSimFault::Error(1, 0x65F1));
+    const test::CliRun run = Run("pricelog " + Range(3) + " out/prices.txt --json");
+    EXPECT_EQ(run.Status, 3) << run.Err;
+    EXPECT_NE(run.Out.find("{\"address\":\"" + scales_.Address(2) + "\",\"status\":\"failed\",\"code\":265"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Err.find("pricelog: 2 of 3 scales succeeded, 1 failed"), std::string::npos) << run.Err;
+    for (size_t i : {0u, 1u}) {
+        const std::string text = test::ReadFileBytes(dir_ / ("out/prices_" + scales_.Address(i) + ".txt"));
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), i == 0 ? 11 : 21) << i;
+        EXPECT_EQ(scales_[i].Store().Count(sim::kKindPriceChanges), 0u) << i;
+    }
+    EXPECT_EQ(scales_[2].Store().Count(sim::kKindPriceChanges), 5u);
 }
 
 }  // namespace
