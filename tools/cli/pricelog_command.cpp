@@ -57,13 +57,7 @@ void AddPriceLog(CLI::App& tool)
                         "address before the extension or in place of {addr}")
         ->required();
     command->add_flag("--quiet,-q", options->Quiet, "several scales: no table or lines as scales end");
-    command->add_option("--jobs,-j", options->Jobs, "several scales: at most N at once (default: all)")
-        ->type_name("N")
-        ->check(CLI::Range(0, 100000));
-    command->add_flag("--json", options->Json, "a JSON result per scale on standard output");
-    command->add_option("--retry", options->Retry, "several scales: run the failed ones again, up to N times")
-        ->type_name("N")
-        ->check(CLI::Range(0, 1000));
+    AddFleetOptions(*command, *options);
     command->callback([options] { ExitStatus() = RunPriceLog(*options); });
 }
 

@@ -87,6 +87,17 @@ bool ImportFileMissing(TSDKProcType procType, const std::string& fileName, int32
     return !std::filesystem::is_regular_file(path, error);
 }
 
+void AddFleetOptions(CLI::App& command, TransferOptions& options)
+{
+    command.add_option("--jobs,-j", options.Jobs, "several scales: at most N tasks at once (default: all)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 100000));
+    command.add_flag("--json", options.Json, "a JSON result per scale on standard output");
+    command.add_option("--retry", options.Retry, "several scales: run the failed ones again, up to N times")
+        ->type_name("N")
+        ->check(CLI::Range(0, 1000));
+}
+
 void AddTransferCommand(CLI::App& tool, const std::string& name, const std::string& description,
                         TSDKProcType procType, const char* fileHelp)
 {
@@ -104,13 +115,7 @@ void AddTransferCommand(CLI::App& tool, const std::string& name, const std::stri
     }
     command->add_option("--port", options->Port, "UDP port of the scale (7001)");
     command->add_flag("--quiet,-q", options->Quiet, "no progress bar");
-    command->add_option("--jobs,-j", options->Jobs, "several scales: at most N tasks at once (default: all)")
-        ->type_name("N")
-        ->check(CLI::Range(0, 100000));
-    command->add_flag("--json", options->Json, "a JSON result per scale on standard output");
-    command->add_option("--retry", options->Retry, "several scales: run the failed ones again, up to N times")
-        ->type_name("N")
-        ->check(CLI::Range(0, 1000));
+    AddFleetOptions(*command, *options);
     command->callback([options] {
         if (IsWholeLabel(options->DataTypeText)) {
             ExitStatus() = RunWholeLabel(*options);

@@ -41,6 +41,9 @@ const char* VerbOf(TSDKProcType procType);
 // A push whose import file (the part before "?") is missing or not a regular file.
 bool ImportFileMissing(TSDKProcType procType, const std::string& fileName, int32_t dataType);
 
+// --jobs, --json and --retry, for commands that take several scales.
+void AddFleetOptions(CLI::App& command, TransferOptions& options);
+
 // Adds the subcommand NAME: ADDRESS TYPE, FILE when fileHelp is given, --port and --quiet; it runs
 // a task of procType.
 void AddTransferCommand(CLI::App& tool, const std::string& name, const std::string& description,
