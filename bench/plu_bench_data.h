@@ -16,7 +16,7 @@ namespace scalink::bench {
 
 inline std::filesystem::path SamplePLUFile()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "examples" / "plu_sample.txt";
+    return std::filesystem::path(SCALINK_EXAMPLES_DIR) / "plu_sample.txt";
 }
 
 inline void WriteGrownPLUFile(const std::filesystem::path& target, int rows)
