@@ -2,6 +2,8 @@
 #include "cli_command.h"
 #include "config_override.h"
 
+#include <scalink/scalink.h>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -43,11 +45,16 @@ int main(int argc, char** argv)
     tool.fallthrough();  // the configuration options may also follow the subcommand
     scalink::cli::AddConfigOptions(tool, argc, argv);
     scalink::cli::AddRegisteredCommands(tool);
+    int status;
     try {
         tool.parse(argc, argv);
+        status = scalink::cli::ExitStatus();
     } catch (const CLI::ParseError& e) {
         const int code = tool.exit(e);
-        return code == 0 ? 0 : scalink::cli::kExitUsage;
+        status = code == 0 ? 0 : scalink::cli::kExitUsage;
     }
-    return scalink::cli::ExitStatus();
+    // Stop and join every task thread before exit() starts tearing the process down, so that no
+    // thread is still ending (with its thread-local state, OpenSSL's among it) while exit handlers run.
+    SDK_Finalize();
+    return status;
 }
