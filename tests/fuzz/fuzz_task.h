@@ -36,6 +36,8 @@ public:
     void SetImportFile(TMyBytes Bytes, int32_t FileCodePage);
 
     const TSKDExecParams& ExecParams() const override { return FExecParams; }
+    // For what a target sets beyond the constructor's choices (a file name, the scale's language).
+    TSKDExecParams& Params() { return FExecParams; }
     TMyLock& Lock() override { return FLock; }
     void SetDelFileStream(bool) override {}
     void DoProgress(uint32_t ErrorCode, uint32_t Index, uint32_t Total) override;

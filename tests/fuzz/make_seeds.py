@@ -128,7 +128,21 @@ def note_markup():
         write("note_markup", f"text{i}", text.encode("utf-16-le"))
 
 
+def font_ini():
+    success = bytes([0x01, 0x00])  # an answer: the scale's success with the packet's Param
+    inis = {
+        "utf8": (1, 65001, b"[1]\n40A0=a.bin\n40A1=b.ttf\n40A2=empty\n[CodePage]\n1=936\n"),
+        "utf16_mark": (0, 0, b"\xff\xfe" + "[0]\r\n40a0 = a.bin\r\n[codepage]\r\n0=0x4E4\r\n".encode("utf-16-le")),
+        "gbk": (2, 936, "; 字体\n[2]\n40B0=b.ttf\n[CodePage]\n2=936\n2=x\n".encode("gbk")),
+        "odd": (3, 65001, b"[3]\nzz=a.bin\n0xFFFFFFFFFF=b.ttf\n40A0=../a.bin\n[CodePage\n3=-1\n"),
+        "missing_file": (1, 0, b"[1]\n40A0=nothing.bin\n"),
+    }
+    for name, (language, code_page, text) in inis.items():
+        seed = bytes([language, CP[code_page]]) + struct.pack(">H", len(text)) + text
+        write("font_ini", name, seed + success * 8 + bytes([0x02, 0x01, 0x05]))
+
+
 if __name__ == "__main__":
     shutil.rmtree(os.path.join(HERE, "corpus"), ignore_errors=True)
-    for make in (sttp_frame, item_answers, import_file, label_file, config_file, note_markup):
+    for make in (sttp_frame, item_answers, import_file, label_file, config_file, note_markup, font_ini):
         make()
