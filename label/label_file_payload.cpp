@@ -36,12 +36,12 @@ TMyBytes MakeLabelFilePayload(const uint8_t* Definition, size_t Size)
     const uint64_t length = kLabelFilePayloadHeaderSize + compressed.size();
     if (length > static_cast<uint64_t>(kMaxLabelFilePayload))
         throw std::length_error("the label definition file is too large for a label file");
-    TMyBytes payload(kLabelFilePayloadHeaderSize);
+    TMyBytes payload(static_cast<size_t>(length));
     for (int i = 0; i < 8; ++i) {
         payload[static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (56 - 8 * i));
         payload[static_cast<size_t>(8 + i)] = static_cast<uint8_t>(static_cast<uint64_t>(Size) >> (8 * i));
     }
-    payload.insert(payload.end(), compressed.begin(), compressed.end());
+    std::copy(compressed.begin(), compressed.end(), payload.begin() + kLabelFilePayloadHeaderSize);
     return payload;
 }
 

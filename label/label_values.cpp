@@ -22,8 +22,10 @@ std::optional<double> TryParseLabelDecimal(const std::u16string& Text)
     const auto decimal = ParseDecimalText(Text, DefaultDecimalSeparator());
     if (!decimal) return std::nullopt;
     // digits e exponent, read back as the nearest double
-    const std::string spelled = (decimal->Negative ? "-" : "") + std::to_string(decimal->Digits) + "e" +
-                                std::to_string(decimal->Exponent);
+    std::string spelled = decimal->Negative ? "-" : "";
+    spelled += std::to_string(decimal->Digits);
+    spelled += 'e';
+    spelled += std::to_string(decimal->Exponent);
     double value = 0;
     const auto [end, ec] = std::from_chars(spelled.data(), spelled.data() + spelled.size(), value);
     if (ec == std::errc::result_out_of_range && decimal->Exponent < 0) return 0.0;

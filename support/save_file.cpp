@@ -17,7 +17,9 @@ bool SaveFileReplacing(const std::filesystem::path& FileName, const TMyBytes& Da
         if (error) return false;
     }
     fs::path partial = FileName;
-    partial += "." + NewGuidText() + ".part";
+    partial += ".";
+    partial += NewGuidText();
+    partial += ".part";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         if (out) {

@@ -87,7 +87,10 @@ std::u16string DecimalShiftText(int64_t Units, int32_t Decimals)
     while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
     std::u16string text = negative && magnitude != 0 ? u"-" : u"";
     text += Widen(whole);
-    if (!fraction.empty()) text += u"." + Widen(fraction);
+    if (!fraction.empty()) {
+        text += u'.';
+        text += Widen(fraction);
+    }
     return text;
 }
 

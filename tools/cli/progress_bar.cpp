@@ -68,7 +68,10 @@ std::string ProgressBar::BarLine(uint64_t done, uint64_t total, double seconds, 
     const double fraction =
         total == 0 ? 1.0 : std::min(1.0, static_cast<double>(done) / static_cast<double>(total));
     const int filled = static_cast<int>(fraction * width);
-    std::string line = "[" + std::string(filled, '#') + std::string(width - filled, '.') + "]";
+    std::string line = "[";
+    line.append(static_cast<size_t>(filled), '#');
+    line.append(static_cast<size_t>(width - filled), '.');
+    line += ']';
     char counts[96];
     if (unit == ProgressUnit::Bytes) {
         std::snprintf(counts, sizeof counts, " %s %5.1f%%  ", ByteCounts(done, total).c_str(),
