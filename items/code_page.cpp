@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -282,7 +283,140 @@ bool KeepsAscii(const TResolved& r, int32_t codePage)
     return false;
 }
 
+// Code pages whose ICU converter writes each character on its own, in one or two bytes, with no
+// state between characters: their encodings can be remembered character by character.
+bool IsCharacterwiseCodePage(int32_t codePage)
+{
+    switch (codePage) {
+        case 874:
+        case 936:
+        case 949:
+        case 950:
+        case 1250:
+        case 1251:
+        case 1252:
+        case 1253:
+        case 1255:
+        case 1256:
+        case 1257:
+        case 1258:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The encoding of every character of the Basic Multilingual Plane in one such code page, asked of
+// the converter on first use: bit 31 set once known, bits 16..17 the length, bits 0..15 the bytes
+// (first byte high). Per thread, like the converters.
+class TCharEncodings {
+public:
+    static constexpr uint32_t kKnown = 1u << 31;
+    static constexpr uint32_t kTooLong = 1u << 30;
+
+    explicit TCharEncodings(int32_t codePage) : FCodePage(codePage) {}
+    int32_t CodePage() const { return FCodePage; }
+
+    uint32_t Of(char16_t ch)
+    {
+        uint32_t& entry = FEntries[ch];
+        if (entry == 0) {
+            FScratch.clear();
+            IcuEncodeAppend(IcuConverterForCodePage(FCodePage), std::u16string_view(&ch, 1), FScratch);
+            if (FScratch.size() > 2) {
+                entry = kKnown | kTooLong;
+            } else {
+                uint32_t bytes = 0;
+                for (const uint8_t b : FScratch) bytes = bytes << 8 | b;
+                entry = kKnown | static_cast<uint32_t>(FScratch.size()) << 16 | bytes;
+            }
+        }
+        return entry;
+    }
+
+private:
+    int32_t FCodePage;
+    std::vector<uint32_t> FEntries = std::vector<uint32_t>(0x10000, 0);
+    TMyBytes FScratch;
+};
+
+TCharEncodings* CharEncodingsFor(int32_t codePage)
+{
+    thread_local std::vector<std::unique_ptr<TCharEncodings>> known;
+    for (const auto& encodings : known)
+        if (encodings->CodePage() == codePage) return encodings.get();
+    const TResolved r = Resolve(codePage);
+    if (r.Codec != TCodec::Icu || !IsCharacterwiseCodePage(codePage)) return nullptr;
+    const UConverterType type = ucnv_getType(r.Converter);
+    if ((type != UCNV_SBCS && type != UCNV_DBCS && type != UCNV_MBCS) || ucnv_getMaxCharSize(r.Converter) > 2)
+        return nullptr;
+    known.push_back(std::make_unique<TCharEncodings>(codePage));
+    return known.back().get();
+}
+
+// The next character of valid UTF-8 below U+10000 at data[i], advancing i; false for anything else.
+bool NextBmpChar(const uint8_t* data, size_t len, size_t& i, char16_t& ch)
+{
+    const uint8_t lead = data[i];
+    if (lead < 0x80) {
+        ch = lead;
+        ++i;
+        return true;
+    }
+    const auto continuation = [&](size_t at) { return at < len && (data[at] & 0xC0) == 0x80; };
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        if (!continuation(i + 1)) return false;
+        ch = static_cast<char16_t>((lead & 0x1F) << 6 | (data[i + 1] & 0x3F));
+        i += 2;
+        return true;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (!continuation(i + 1) || !continuation(i + 2)) return false;
+        // No overlong forms (E0 80..9F) and no surrogates (ED A0..BF).
+        if ((lead == 0xE0 && data[i + 1] < 0xA0) || (lead == 0xED && data[i + 1] > 0x9F)) return false;
+        ch = static_cast<char16_t>((lead & 0x0F) << 12 | (data[i + 1] & 0x3F) << 6 | (data[i + 2] & 0x3F));
+        i += 3;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool EncodeUtf8Append(std::string_view Utf8, int32_t CodePage, TMyBytes& Out)
+{
+    const auto* data = reinterpret_cast<const uint8_t*>(Utf8.data());
+    const size_t len = Utf8.size();
+    const size_t base = Out.size();
+    if (CodePage == kCodePageUTF8) {
+        // Valid UTF-8 comes back from UTF-16 as the very same bytes.
+        char16_t ch;
+        for (size_t i = 0; i < len;)
+            if (!NextBmpChar(data, len, i, ch)) return false;
+        Out.insert(Out.end(), data, data + len);
+        return true;
+    }
+    TCharEncodings* encodings = CharEncodingsFor(CodePage);
+    if (encodings == nullptr) return false;
+    Out.resize(base + 2 * len);
+    uint8_t* dst = Out.data() + base;
+    char16_t ch;
+    for (size_t i = 0; i < len;) {
+        if (!NextBmpChar(data, len, i, ch)) {
+            Out.resize(base);
+            return false;
+        }
+        const uint32_t entry = encodings->Of(ch);
+        if (entry & TCharEncodings::kTooLong) {
+            Out.resize(base);
+            return false;
+        }
+        if ((entry >> 16 & 3) == 2) *dst++ = static_cast<uint8_t>(entry >> 8);
+        if ((entry >> 16 & 3) != 0) *dst++ = static_cast<uint8_t>(entry);
+    }
+    Out.resize(static_cast<size_t>(dst - Out.data()));
+    return true;
+}
 
 void EncodeTextAppend(std::u16string_view Text, int32_t CodePage, TMyBytes& Out)
 {
@@ -316,6 +450,8 @@ void EncodeTextAppend(std::u16string_view Text, int32_t CodePage, TMyBytes& Out)
             break;
     }
 }
+
+bool CodePageKeepsAscii(int32_t CodePage) { return KeepsAscii(Resolve(CodePage), CodePage); }
 
 TMyBytes EncodeText(const std::u16string& Text, int32_t CodePage)
 {

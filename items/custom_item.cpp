@@ -148,6 +148,11 @@ TMyBytes TSDKSttpCustomItem::Package(uint16_t Cmd, uint16_t Param, const TMyByte
     return TSttpProtocol::Package(kSttpSign, FDeviceNo, Cmd, Param, 0, Data);
 }
 
+uint8_t* TSDKSttpCustomItem::StartPackage(TMyBytes& Out, uint16_t Cmd, uint16_t Param, uint32_t Len) const
+{
+    return TSttpProtocol::StartPackage(Out, kSttpSign, FDeviceNo, Cmd, Param, 0, Len);
+}
+
 // ---- helpers ----
 
 int32_t TSDKSttpCustomItem::Support_LFCode_Count() const

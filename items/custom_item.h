@@ -137,6 +137,8 @@ public:
 
     // A packet from this item: Sign 0xF400, DeviceID FDeviceNo, PackageNO 0.
     TMyBytes Package(uint16_t Cmd, uint16_t Param, const TMyBytes& Data = {}) const;
+    // The same packet built in Out (see TSttpProtocol::StartPackage): fill Len bytes, then SealPackage.
+    uint8_t* StartPackage(TMyBytes& Out, uint16_t Cmd, uint16_t Param, uint32_t Len) const;
 
     // ---- construction patterns ----
 

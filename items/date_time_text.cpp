@@ -7,12 +7,13 @@ namespace scalink {
 namespace {
 
 // Reads minDigits..maxDigits decimal digits at pos.
-std::optional<int> ReadNumber(std::u16string_view text, size_t& pos, size_t minDigits, size_t maxDigits)
+template <class CharT>
+std::optional<int> ReadNumber(std::basic_string_view<CharT> text, size_t& pos, size_t minDigits, size_t maxDigits)
 {
     int value = 0;
     size_t count = 0;
-    while (pos < text.size() && count < maxDigits && text[pos] >= u'0' && text[pos] <= u'9') {
-        value = value * 10 + (text[pos] - u'0');
+    while (pos < text.size() && count < maxDigits && text[pos] >= '0' && text[pos] <= '9') {
+        value = value * 10 + (text[pos] - '0');
         ++pos;
         ++count;
     }
@@ -20,24 +21,27 @@ std::optional<int> ReadNumber(std::u16string_view text, size_t& pos, size_t minD
     return value;
 }
 
-bool Expect(std::u16string_view text, size_t& pos, char16_t c)
+template <class CharT>
+bool Expect(std::basic_string_view<CharT> text, size_t& pos, char c)
 {
     if (pos >= text.size() || text[pos] != c) return false;
     ++pos;
     return true;
 }
 
-std::optional<TDateTimeParts> Parse(std::u16string_view text)
+// Text of char16_t units or of plain-ASCII bytes: the rules are the same for both.
+template <class CharT>
+std::optional<TDateTimeParts> Parse(std::basic_string_view<CharT> text)
 {
     TDateTimeParts value;
     size_t pos = 0;
     auto year = ReadNumber(text, pos, 4, 4);
     if (!year || pos >= text.size()) return std::nullopt;
-    const char16_t dateSeparator = text[pos];
-    if (dateSeparator != u'-' && dateSeparator != u'/') return std::nullopt;
+    const CharT dateSeparator = text[pos];
+    if (dateSeparator != '-' && dateSeparator != '/') return std::nullopt;
     ++pos;
     auto month = ReadNumber(text, pos, 1, 2);
-    if (!month || !Expect(text, pos, dateSeparator)) return std::nullopt;
+    if (!month || !Expect(text, pos, static_cast<char>(dateSeparator))) return std::nullopt;
     auto day = ReadNumber(text, pos, 1, 2);
     if (!day) return std::nullopt;
     value.Year = *year;
@@ -46,20 +50,20 @@ std::optional<TDateTimeParts> Parse(std::u16string_view text)
     value.Hour = value.Minute = value.Second = 0;
     if (pos == text.size()) return value;
 
-    if (text[pos] == u'T') {
+    if (text[pos] == 'T') {
         ++pos;
     } else {
-        if (text[pos] != u' ') return std::nullopt;
-        while (pos < text.size() && text[pos] == u' ') ++pos;
+        if (text[pos] != ' ') return std::nullopt;
+        while (pos < text.size() && text[pos] == ' ') ++pos;
     }
     auto hour = ReadNumber(text, pos, 1, 2);
-    if (!hour || !Expect(text, pos, u':')) return std::nullopt;
+    if (!hour || !Expect(text, pos, ':')) return std::nullopt;
     auto minute = ReadNumber(text, pos, 1, 2);
     if (!minute) return std::nullopt;
     value.Hour = *hour;
     value.Minute = *minute;
     if (pos < text.size()) {
-        if (!Expect(text, pos, u':')) return std::nullopt;
+        if (!Expect(text, pos, ':')) return std::nullopt;
         auto second = ReadNumber(text, pos, 1, 2);
         if (!second || pos != text.size()) return std::nullopt;
         value.Second = *second;
@@ -79,14 +83,41 @@ bool IsValidDateTime(const TDateTimeParts& value)
            value.Minute <= 59 && value.Second >= 0 && value.Second <= 59;
 }
 
-TDateTimeParts ParseDateTimeText(std::u16string_view text)
+// "YYYY-MM-DD HH:MM:SS" read at its fixed places, or nothing when text is not exactly that shape.
+template <class CharT>
+std::optional<TDateTimeParts> ParseFullForm(std::basic_string_view<CharT> text)
 {
-    while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
+    static constexpr char kShape[] = "0000-00-00 00:00:00";
+    if (text.size() != sizeof kShape - 1) return std::nullopt;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == '0' ? !digit : text[i] != kShape[i]) return std::nullopt;
+    }
+    const auto number = [&](size_t at, size_t digits) {
+        int value = 0;
+        for (size_t i = at; i < at + digits; ++i) value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    return TDateTimeParts{number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2)};
+}
+
+template <class CharT>
+TDateTimeParts ParseDateTime(std::basic_string_view<CharT> text)
+{
+    // The form every export writes, taken without the general parser.
+    if (const std::optional<TDateTimeParts> value = ParseFullForm(text)) {
+        return IsValidDateTime(*value) ? *value : TDateTimeParts{};
+    }
+    // As char16_t, a byte above 0x7F is no blank.
+    while (!text.empty() && static_cast<char16_t>(text.front()) <= u' ') text.remove_prefix(1);
+    while (!text.empty() && static_cast<char16_t>(text.back()) <= u' ') text.remove_suffix(1);
     const std::optional<TDateTimeParts> value = Parse(text);
     if (!value || !IsValidDateTime(*value)) return TDateTimeParts{};
     return *value;
 }
+
+TDateTimeParts ParseDateTimeText(std::u16string_view text) { return ParseDateTime(text); }
+TDateTimeParts ParseDateTimeText(std::string_view text) { return ParseDateTime(text); }
 
 std::u16string FormatDateTimeText(const TDateTimeParts& value)
 {

@@ -30,6 +30,8 @@ bool IsValidDateTime(const TDateTimeParts& value);
 
 // The parsed value, or the zero date-time.
 TDateTimeParts ParseDateTimeText(std::u16string_view text);
+// The same for text in single bytes (plain ASCII).
+TDateTimeParts ParseDateTimeText(std::string_view text);
 
 // "YYYY-MM-DD HH:MM:SS"; an invalid value is written as the zero date-time.
 std::u16string FormatDateTimeText(const TDateTimeParts& value);

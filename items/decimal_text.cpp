@@ -1,5 +1,6 @@
 #include "items/decimal_text.h"
 
+#include <array>
 #include <clocale>
 #include <cstdio>
 #include <limits>
@@ -12,14 +13,31 @@ using int128 = __int128;
 
 constexpr uint64_t kMaxDigitsBeforeFull = std::numeric_limits<uint64_t>::max() / 10;
 
-std::u16string_view TrimBlanks(std::u16string_view text)
+// 10^0 .. 10^19.
+constexpr std::array<uint64_t, 20> kPowersOf10 = [] {
+    std::array<uint64_t, 20> powers{};
+    uint64_t p = 1;
+    for (uint64_t& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+template <class CharT>
+std::basic_string_view<CharT> TrimBlanks(std::basic_string_view<CharT> text)
 {
-    while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
+    // As char16_t, a byte above 0x7F is no blank.
+    while (!text.empty() && static_cast<char16_t>(text.front()) <= u' ') text.remove_prefix(1);
+    while (!text.empty() && static_cast<char16_t>(text.back()) <= u' ') text.remove_suffix(1);
     return text;
 }
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+template <class CharT>
+bool IsDigit(CharT c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int128 Pow10(int exponent)
 {
@@ -41,6 +59,63 @@ int PowerOfTen(int64_t multiple)
 
 std::u16string Widen(const std::string& narrow) { return std::u16string(narrow.begin(), narrow.end()); }
 
+// Text of char16_t units or of plain-ASCII bytes: the rules are the same for both.
+template <class CharT>
+std::optional<TDecimalText> ParseDecimal(std::basic_string_view<CharT> text, char16_t separator)
+{
+    text = TrimBlanks(text);
+    TDecimalText result;
+    size_t pos = 0;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        result.Negative = text[pos] == '-';
+        ++pos;
+    }
+    bool anyDigit = false;
+    bool afterSeparator = false;
+    int64_t exponent = 0;
+    for (; pos < text.size(); ++pos) {
+        const CharT c = text[pos];
+        if (IsDigit(c)) {
+            anyDigit = true;
+            const unsigned digit = c - '0';
+            if (result.Digits <= kMaxDigitsBeforeFull) {
+                result.Digits = result.Digits * 10 + digit;
+                if (afterSeparator) --exponent;
+            } else {
+                // No room for the digit: drop it, keeping its weight in the exponent.
+                if (digit != 0) result.Inexact = true;
+                if (!afterSeparator) ++exponent;
+            }
+        } else if (static_cast<char16_t>(c) == separator && !afterSeparator) {
+            afterSeparator = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit) return std::nullopt;
+    if (pos < text.size()) {
+        if (text[pos] != 'e' && text[pos] != 'E') return std::nullopt;
+        ++pos;
+        bool negativeExponent = false;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+            negativeExponent = text[pos] == '-';
+            ++pos;
+        }
+        if (pos == text.size()) return std::nullopt;
+        int64_t written = 0;
+        for (; pos < text.size(); ++pos) {
+            if (!IsDigit(text[pos])) return std::nullopt;
+            if (written < 100000) written = written * 10 + (text[pos] - '0');
+        }
+        exponent += negativeExponent ? -written : written;
+    }
+    if (result.Digits == 0) exponent = 0;
+    if (exponent < std::numeric_limits<int32_t>::min() / 2) exponent = std::numeric_limits<int32_t>::min() / 2;
+    if (exponent > std::numeric_limits<int32_t>::max() / 2) exponent = std::numeric_limits<int32_t>::max() / 2;
+    result.Exponent = static_cast<int32_t>(exponent);
+    return result;
+}
+
 }  // namespace
 
 char16_t DefaultDecimalSeparator()
@@ -54,57 +129,12 @@ char16_t DefaultDecimalSeparator()
 
 std::optional<TDecimalText> ParseDecimalText(std::u16string_view text, char16_t separator)
 {
-    text = TrimBlanks(text);
-    TDecimalText result;
-    size_t pos = 0;
-    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
-        result.Negative = text[pos] == u'-';
-        ++pos;
-    }
-    bool anyDigit = false;
-    bool afterSeparator = false;
-    int64_t exponent = 0;
-    for (; pos < text.size(); ++pos) {
-        const char16_t c = text[pos];
-        if (IsDigit(c)) {
-            anyDigit = true;
-            const unsigned digit = c - u'0';
-            if (result.Digits <= kMaxDigitsBeforeFull) {
-                result.Digits = result.Digits * 10 + digit;
-                if (afterSeparator) --exponent;
-            } else {
-                // No room for the digit: drop it, keeping its weight in the exponent.
-                if (digit != 0) result.Inexact = true;
-                if (!afterSeparator) ++exponent;
-            }
-        } else if (c == separator && !afterSeparator) {
-            afterSeparator = true;
-        } else {
-            break;
-        }
-    }
-    if (!anyDigit) return std::nullopt;
-    if (pos < text.size()) {
-        if (text[pos] != u'e' && text[pos] != u'E') return std::nullopt;
-        ++pos;
-        bool negativeExponent = false;
-        if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
-            negativeExponent = text[pos] == u'-';
-            ++pos;
-        }
-        if (pos == text.size()) return std::nullopt;
-        int64_t written = 0;
-        for (; pos < text.size(); ++pos) {
-            if (!IsDigit(text[pos])) return std::nullopt;
-            if (written < 100000) written = written * 10 + (text[pos] - u'0');
-        }
-        exponent += negativeExponent ? -written : written;
-    }
-    if (result.Digits == 0) exponent = 0;
-    if (exponent < std::numeric_limits<int32_t>::min() / 2) exponent = std::numeric_limits<int32_t>::min() / 2;
-    if (exponent > std::numeric_limits<int32_t>::max() / 2) exponent = std::numeric_limits<int32_t>::max() / 2;
-    result.Exponent = static_cast<int32_t>(exponent);
-    return result;
+    return ParseDecimal(text, separator);
+}
+
+std::optional<TDecimalText> ParseDecimalText(std::string_view text, char16_t separator)
+{
+    return ParseDecimal(text, separator);
 }
 
 int64_t ScaleDecimal(const TDecimalText& value, int64_t multiple, TRounding rounding)
@@ -112,6 +142,25 @@ int64_t ScaleDecimal(const TDecimalText& value, int64_t multiple, TRounding roun
     // Digits < 2^64 and |multiple| < 2^63 keep the product below 2^127.
     const bool negative = value.Negative != (multiple < 0);
     const uint64_t absMultiple = multiple < 0 ? 0 - static_cast<uint64_t>(multiple) : multiple;
+    // The everyday price or rate: the product fits 64 bits and the divisor is a power of ten below
+    // 10^20, so the same rounding needs no 128-bit division.
+    if (value.Exponent < 0 && value.Exponent >= -19 && absMultiple != 0 &&
+        value.Digits <= std::numeric_limits<uint64_t>::max() / absMultiple) {
+        const uint64_t product = value.Digits * absMultiple;
+        const uint64_t divisor = kPowersOf10[static_cast<size_t>(-value.Exponent)];
+        const uint64_t quotient = product / divisor;
+        const uint64_t remainder = product % divisor;
+        const uint64_t toNext = divisor - remainder;
+        bool roundUp = remainder > toNext || (remainder == toNext && value.Inexact);
+        if (remainder == toNext && !value.Inexact) {
+            roundUp = rounding == TRounding::HalfAwayFromZero || (quotient % 2) != 0;
+        }
+        const uint64_t magnitude = quotient + (roundUp ? 1 : 0);
+        if (magnitude > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            throw std::out_of_range("decimal value out of range");
+        const auto result = static_cast<int64_t>(magnitude);
+        return negative ? -result : result;
+    }
     int128 magnitude = static_cast<int128>(value.Digits) * static_cast<int128>(absMultiple);
     constexpr int128 kLimit = static_cast<int128>(std::numeric_limits<int64_t>::max());
     if (value.Exponent >= 0) {

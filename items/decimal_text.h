@@ -25,6 +25,8 @@ struct TDecimalText {
 // Optional surrounding spaces, an optional sign, digits with at most one Separator (".5" and "5."
 // are numbers), an optional exponent "e[+-]digits". Anything else is no number.
 std::optional<TDecimalText> ParseDecimalText(std::u16string_view text, char16_t separator);
+// The same for text in single bytes (plain ASCII).
+std::optional<TDecimalText> ParseDecimalText(std::string_view text, char16_t separator);
 
 enum class TRounding { HalfEven, HalfAwayFromZero };
 

@@ -1,5 +1,6 @@
 #include "items/sys_data.h"
 
+#include "items/ascii_import.h"
 #include "items/code_page.h"
 #include "items/field_codec_names.h"
 
@@ -53,24 +54,61 @@ std::u16string SignedToText(int64_t value)
     return ToText(magnitude, negative);
 }
 
-bool TryParseMagnitude(std::u16string_view text, bool& negative, uint64_t& magnitude, uint64_t limitPos,
+// Text of char16_t units or of plain-ASCII bytes: the rules are the same for both.
+template <class CharT>
+bool TryParseMagnitude(std::basic_string_view<CharT> text, bool& negative, uint64_t& magnitude, uint64_t limitPos,
                        uint64_t limitNeg)
 {
     size_t i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
     negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    // Most values are a few bare digits: no blanks, no sign, no overflow to watch for.
+    if (!text.empty() && text.size() <= 19 && static_cast<unsigned>(text[0]) - '0' <= 9) {
+        uint64_t value = 0;
+        for (; i < text.size(); ++i) {
+            const unsigned digit = static_cast<unsigned>(text[i]) - '0';
+            if (digit > 9) return false;
+            value = value * 10 + digit;
+        }
+        if (value > limitPos) return false;
+        magnitude = value;
+        return true;
+    }
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     if (i == text.size()) return false;
     const uint64_t limit = negative ? limitNeg : limitPos;
     uint64_t value = 0;
     for (; i < text.size(); ++i) {
-        const unsigned digit = static_cast<unsigned>(text[i]) - u'0';
+        const unsigned digit = static_cast<unsigned>(text[i]) - '0';
         if (digit > 9) return false;
         if (__builtin_mul_overflow(value, 10u, &value) || __builtin_add_overflow(value, digit, &value))
             return false;
     }
     if (value > limit) return false;
     magnitude = value;
+    return true;
+}
+
+template <class CharT>
+bool ParseInt64(std::basic_string_view<CharT> Text, int64_t& Value)
+{
+    bool negative;
+    uint64_t magnitude;
+    constexpr uint64_t maxPos = std::numeric_limits<int64_t>::max();
+    if (!TryParseMagnitude(Text, negative, magnitude, maxPos, maxPos + 1)) return false;
+    Value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    return true;
+}
+
+template <class CharT>
+bool ParseInt32(std::basic_string_view<CharT> Text, int32_t& Value)
+{
+    bool negative;
+    uint64_t magnitude;
+    constexpr uint64_t maxPos = std::numeric_limits<int32_t>::max();
+    if (!TryParseMagnitude(Text, negative, magnitude, maxPos, maxPos + 1)) return false;
+    Value =
+        static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude));
     return true;
 }
 
@@ -104,33 +142,52 @@ uint64_t GetBigEndian(const uint8_t* src, int bytes)
     return value;
 }
 
+template <class CharT>
+void PutBCDText(std::basic_string_view<CharT> text, uint8_t* lpData, int32_t nSize)
+{
+    if (lpData == nullptr || nSize <= 0) return;
+    int64_t value = 0;
+    if (!ParseInt64(text, value)) value = 0;
+    if (value < 0) throw EConvertError("a negative number has no packed-decimal form");
+    TMySysData::SetBCDValue(static_cast<uint64_t>(value), lpData, nSize);
+}
+
+template <class CharT>
+void PutBINText(std::basic_string_view<CharT> text, uint8_t* lpData, int32_t nSize)
+{
+    if (lpData == nullptr) return;
+    switch (nSize) {
+        case 1:
+        case 2:
+        case 4: {
+            int32_t value = 0;
+            if (!ParseInt32(text, value)) value = 0;
+            PutBigEndian(lpData, static_cast<uint32_t>(value), nSize);
+            break;
+        }
+        case 8: {
+            int64_t value = 0;
+            if (!ParseInt64(text, value)) value = 0;
+            PutBigEndian(lpData, static_cast<uint64_t>(value), 8);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 }  // namespace
 
-bool TryParseInt64(std::u16string_view Text, int64_t& Value)
-{
-    bool negative;
-    uint64_t magnitude;
-    constexpr uint64_t maxPos = std::numeric_limits<int64_t>::max();
-    if (!TryParseMagnitude(Text, negative, magnitude, maxPos, maxPos + 1)) return false;
-    Value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
-    return true;
-}
-
-bool TryParseInt32(std::u16string_view Text, int32_t& Value)
-{
-    bool negative;
-    uint64_t magnitude;
-    constexpr uint64_t maxPos = std::numeric_limits<int32_t>::max();
-    if (!TryParseMagnitude(Text, negative, magnitude, maxPos, maxPos + 1)) return false;
-    Value =
-        static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude));
-    return true;
-}
+bool TryParseInt64(std::u16string_view Text, int64_t& Value) { return ParseInt64(Text, Value); }
+bool TryParseInt64(std::string_view Text, int64_t& Value) { return ParseInt64(Text, Value); }
+bool TryParseInt32(std::u16string_view Text, int32_t& Value) { return ParseInt32(Text, Value); }
+bool TryParseInt32(std::string_view Text, int32_t& Value) { return ParseInt32(Text, Value); }
 
 TSDKRAMFieldInfo SetFieldInfo(const std::u16string& AImportName, TSDKImportFun AImportFun,
                               TSDKExportFun AExportFun, int32_t AOffset, int32_t ASize)
 {
-    return TSDKRAMFieldInfo{AImportName, AImportFun, AExportFun, AOffset, ASize};
+    return TSDKRAMFieldInfo{AImportName, AImportFun,       AExportFun, AOffset, ASize, AsciiImportOf(AImportFun),
+                            Utf8ImportOf(AImportFun)};
 }
 
 void SetFieldInfo(TSDKRAMFieldInfo& Field, const std::u16string& AImportName, TSDKImportFun AImportFun,
@@ -178,11 +235,7 @@ std::u16string TMySysData::GetText(const uint8_t* lpData, int32_t nSize, uint32_
 
 void TMySysData::SetBCD(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t)
 {
-    if (lpData == nullptr || nSize <= 0) return;
-    int64_t value = 0;
-    if (!TryParseInt64(sValue, value)) value = 0;
-    if (value < 0) throw EConvertError("a negative number has no packed-decimal form");
-    SetBCDValue(static_cast<uint64_t>(value), lpData, nSize);
+    PutBCDText(std::u16string_view(sValue), lpData, nSize);
 }
 
 void TMySysData::SetBCDValue(uint64_t Value, uint8_t* lpData, int32_t nSize)
@@ -196,12 +249,16 @@ void TMySysData::SetBCDValue(uint64_t Value, uint8_t* lpData, int32_t nSize)
         for (uint64_t v = Value; v >= 10; v /= 10) ++digits;
         for (int64_t surplus = digits - int64_t{2} * nSize; surplus > 0; --surplus) Value /= 10;
     }
-    for (int32_t i = nSize - 1; i >= 0; --i) {
+    // Most fields hold small numbers or none: the bytes above the number are zeros.
+    int32_t i = nSize - 1;
+    for (; i >= 0 && Value != 0; --i) {
         const uint64_t rest = Value / 100;
         lpData[i] = kPackedPairs[Value - rest * 100];
         Value = rest;
     }
+    for (; i >= 0; --i) lpData[i] = 0;
 }
+
 
 std::u16string TMySysData::GetBCD(const uint8_t* lpData, int32_t nSize, uint32_t)
 {
@@ -220,25 +277,7 @@ std::u16string TMySysData::GetBCD(const uint8_t* lpData, int32_t nSize, uint32_t
 
 void TMySysData::SetBIN(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t)
 {
-    if (lpData == nullptr) return;
-    switch (nSize) {
-        case 1:
-        case 2:
-        case 4: {
-            int32_t value = 0;
-            if (!TryParseInt32(sValue, value)) value = 0;
-            PutBigEndian(lpData, static_cast<uint32_t>(value), nSize);
-            break;
-        }
-        case 8: {
-            int64_t value = 0;
-            if (!TryParseInt64(sValue, value)) value = 0;
-            PutBigEndian(lpData, static_cast<uint64_t>(value), 8);
-            break;
-        }
-        default:
-            break;
-    }
+    PutBINText(std::u16string_view(sValue), lpData, nSize);
 }
 
 std::u16string TMySysData::GetBIN(const uint8_t* lpData, int32_t nSize, uint32_t)
@@ -254,6 +293,42 @@ std::u16string TMySysData::GetBIN(const uint8_t* lpData, int32_t nSize, uint32_t
         default:
             return {};
     }
+}
+
+bool TMySysData::SetASCAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool KeepsAscii)
+{
+    if (lpData == nullptr || nSize <= 0 || Ascii.empty()) return true;
+    if (!KeepsAscii) return false;
+    std::memcpy(lpData, Ascii.data(), std::min(Ascii.size(), static_cast<size_t>(nSize)));
+    return true;
+}
+
+bool TMySysData::SetASCUtf8(std::string_view Utf8, uint8_t* lpData, int32_t nSize, uint32_t CodePage)
+{
+    if (lpData == nullptr || nSize <= 0 || Utf8.empty()) return true;
+    TMyBytes& bytes = ScratchBytes();
+    if (!EncodeUtf8Append(Utf8, static_cast<int32_t>(CodePage), bytes)) return false;
+    if (!bytes.empty()) std::memcpy(lpData, bytes.data(), std::min(bytes.size(), static_cast<size_t>(nSize)));
+    return true;
+}
+
+bool TMySysData::SetTextAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool KeepsAscii)
+{
+    // Text with characters to escape is left to SetText.
+    if (Ascii.find_first_of("\r\n\t") != std::string_view::npos) return false;
+    return SetASCAscii(Ascii, lpData, nSize, KeepsAscii);
+}
+
+bool TMySysData::SetBCDAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool)
+{
+    PutBCDText(Ascii, lpData, nSize);
+    return true;
+}
+
+bool TMySysData::SetBINAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool)
+{
+    PutBINText(Ascii, lpData, nSize);
+    return true;
 }
 
 void ImportRecordFields(const TMyStrings& Values, const TMyIntegers& ImportFieldIndexs,
@@ -284,6 +359,11 @@ const TSDKCodecNameRegistrar kBCDName(&TMySysData::SetBCD, &TMySysData::GetBCD, 
                                       "number ends the transfer");
 const TSDKCodecNameRegistrar kBINName(&TMySysData::SetBIN, &TMySysData::GetBIN, "BIN",
                                       "big-endian integer of 1, 2, 4 or 8 bytes; text that is no number is 0");
+
+const TSDKAsciiImportRegistrar kASCAscii(&TMySysData::SetASC, &TMySysData::SetASCAscii, &TMySysData::SetASCUtf8);
+const TSDKAsciiImportRegistrar kTextAscii(&TMySysData::SetText, &TMySysData::SetTextAscii);
+const TSDKAsciiImportRegistrar kBCDAscii(&TMySysData::SetBCD, &TMySysData::SetBCDAscii);
+const TSDKAsciiImportRegistrar kBINAscii(&TMySysData::SetBIN, &TMySysData::SetBINAscii);
 
 }  // namespace
 

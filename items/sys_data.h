@@ -7,12 +7,21 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace scalink {
 
 // Text -> bytes into the field at lpData, never more than nSize bytes.
 using TSDKImportFun = void (*)(const std::u16string& sValue, uint8_t* lpData, int32_t nSize,
                                uint32_t CodePage);
+// The same import for a value that is plain ASCII (bytes 0x01..0x7F), taken as bytes: it writes
+// exactly what the TSDKImportFun of its codec writes for that text, or returns false having written
+// nothing, and then the caller hands the decoded text to the TSDKImportFun. KeepsAscii tells whether
+// the record's code page writes such text byte for byte.
+using TSDKImportAsciiFun = bool (*)(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool KeepsAscii);
+// The same import for a value that is not plain ASCII, taken as its UTF-8 bytes, under the same
+// contract: what the TSDKImportFun writes for the decoded text, or false having written nothing.
+using TSDKImportUtf8Fun = bool (*)(std::string_view Utf8, uint8_t* lpData, int32_t nSize, uint32_t CodePage);
 // Field bytes -> text.
 using TSDKExportFun = std::u16string (*)(const uint8_t* lpData, int32_t nSize, uint32_t CodePage);
 
@@ -22,6 +31,9 @@ struct TSDKRAMFieldInfo {
     TSDKExportFun ExportFun = nullptr;
     int32_t Offset = 0;
     int32_t Size = 0;
+    // ImportFun's shortcuts for plain ASCII and for other UTF-8, or null (SetFieldInfo looks them up).
+    TSDKImportAsciiFun ImportAscii = nullptr;
+    TSDKImportUtf8Fun ImportUtf8 = nullptr;
 };
 using TSDKRAMFieldDynArray = std::vector<TSDKRAMFieldInfo>;
 
@@ -57,6 +69,14 @@ public:
     // Big-endian integer of 1, 2, 4 or 8 bytes; other sizes write nothing and read as empty text.
     static void SetBIN(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage);
     static std::u16string GetBIN(const uint8_t* lpData, int32_t nSize, uint32_t CodePage);
+
+    // The TSDKImportAsciiFun of SetASC, SetText, SetBCD and SetBIN.
+    static bool SetASCAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool KeepsAscii);
+    static bool SetTextAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool KeepsAscii);
+    static bool SetBCDAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool KeepsAscii);
+    static bool SetBINAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool KeepsAscii);
+    // The TSDKImportUtf8Fun of SetASC.
+    static bool SetASCUtf8(std::string_view Utf8, uint8_t* lpData, int32_t nSize, uint32_t CodePage);
 };
 
 // Writes one import row into a zeroed record: for each column i whose entry i of ImportFieldIndexs
@@ -70,5 +90,8 @@ void ImportRecordFields(const TMyStrings& Values, const TMyIntegers& ImportField
 // sign, decimal digits, nothing after them; false when the text is no number or out of range.
 bool TryParseInt32(std::u16string_view Text, int32_t& Value);
 bool TryParseInt64(std::u16string_view Text, int64_t& Value);
+// The same for text in single bytes (plain ASCII; any other byte is no digit, sign or blank).
+bool TryParseInt32(std::string_view Text, int32_t& Value);
+bool TryParseInt64(std::string_view Text, int64_t& Value);
 
 }  // namespace scalink

@@ -1,8 +1,13 @@
 #include "protocol/sttp_frame.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace scalink {
 
@@ -52,11 +57,8 @@ constexpr TCrcTables MakeCrc16XmodemTables()
 
 constexpr TCrcTables kCrcTables = MakeCrc16XmodemTables();
 
-}  // namespace
-
-uint16_t Crc16Xmodem(const uint8_t* data, size_t len)
+uint16_t Crc16XmodemTable(uint16_t crc, const uint8_t* data, size_t len)
 {
-    uint16_t crc = 0;
     size_t i = 0;
     for (; i + 8 <= len; i += 8) {
         const uint8_t* p = data + i;
@@ -67,6 +69,70 @@ uint16_t Crc16Xmodem(const uint8_t* data, size_t len)
     for (; i < len; ++i)
         crc = static_cast<uint16_t>((crc << 8) ^ kCrcTables[0][((crc >> 8) ^ data[i]) & 0xFF]);
     return crc;
+}
+
+#if defined(__x86_64__)
+
+// x^n mod P(x) for the CRC polynomial P = x^16 + 0x1021.
+constexpr uint64_t XPowModPoly(unsigned n)
+{
+    uint32_t r = 1;
+    for (unsigned i = 0; i < n; ++i) {
+        r <<= 1;
+        if (r & 0x10000) r ^= 0x11021;
+    }
+    return r;
+}
+
+// The CRC is M(x) * x^16 mod P, M the data with its first byte's top bit as the highest power.
+// Carry-less multiplication folds the data 16 bytes at a time into a 128-bit remainder A that is
+// congruent to it modulo P: appending a block B turns A into A * x^128 + B, and
+// A * x^128 = Ahigh * x^192 + Alow * x^128, with both powers replaced by their 16-bit residues.
+// A is then folded to 64 bits, whose own CRC is the CRC of the data; the bytes after the last
+// whole block continue from it on the table.
+__attribute__((target("pclmul"))) uint16_t Crc16XmodemClmul(const uint8_t* data, size_t len)
+{
+    const auto load = [](const uint8_t* p) {
+        uint64_t high, low;
+        std::memcpy(&high, p, 8);
+        std::memcpy(&low, p + 8, 8);
+        return _mm_set_epi64x(static_cast<long long>(__builtin_bswap64(high)),
+                              static_cast<long long>(__builtin_bswap64(low)));
+    };
+    const __m128i fold128 = _mm_set_epi64x(XPowModPoly(192), XPowModPoly(128));
+    const __m128i fold64 = _mm_set_epi64x(0, XPowModPoly(64));
+    const size_t whole = len & ~size_t{15};
+    __m128i a = load(data);
+    for (size_t i = 16; i < whole; i += 16) {
+        a = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(a, fold128, 0x11), _mm_clmulepi64_si128(a, fold128, 0x00)),
+                          load(data + i));
+    }
+    // 128 bits to below 80, then below 64.
+    __m128i t = _mm_xor_si128(_mm_clmulepi64_si128(a, fold64, 0x01), _mm_move_epi64(a));
+    t = _mm_xor_si128(_mm_clmulepi64_si128(t, fold64, 0x01), _mm_move_epi64(t));
+    const uint64_t rest = __builtin_bswap64(static_cast<uint64_t>(_mm_cvtsi128_si64(t)));
+    uint8_t restBytes[8];
+    std::memcpy(restBytes, &rest, 8);
+    const uint16_t crc = Crc16XmodemTable(0, restBytes, 8);
+    return Crc16XmodemTable(crc, data + whole, len - whole);
+}
+
+bool HasClmul()
+{
+    static const bool has = __builtin_cpu_supports("pclmul");
+    return has;
+}
+
+#endif
+
+}  // namespace
+
+uint16_t Crc16Xmodem(const uint8_t* data, size_t len)
+{
+#if defined(__x86_64__)
+    if (len >= 16 && HasClmul()) return Crc16XmodemClmul(data, len);
+#endif
+    return Crc16XmodemTable(0, data, len);
 }
 
 int32_t GetDeviceNumber(const uint8_t* ADeviceNo16)
@@ -91,11 +157,11 @@ int32_t GetDeviceNumber(const uint8_t* ADeviceNo16)
     return negative ? -value : value;
 }
 
-TMyBytes TSttpProtocol::Package(uint16_t Sign, int32_t DeviceID, uint16_t CMD, uint16_t Param, uint8_t PackageNO,
-                                const void* lpData, uint32_t Len)
+uint8_t* TSttpProtocol::StartPackage(TMyBytes& Out, uint16_t Sign, int32_t DeviceID, uint16_t CMD, uint16_t Param,
+                                     uint8_t PackageNO, uint32_t Len)
 {
-    TMyBytes packet(Len > 0 ? size_t{Len} + 16 : kSttpHeaderSize, 0);
-    uint8_t* p = packet.data();
+    Out.assign(Len > 0 ? size_t{Len} + 16 : kSttpHeaderSize, 0);
+    uint8_t* p = Out.data();
     PutBE16(p + 0, Sign);
     const auto id = static_cast<uint32_t>(DeviceID);
     PutBE16(p + 2, static_cast<uint16_t>(id >> 16));
@@ -105,9 +171,24 @@ TMyBytes TSttpProtocol::Package(uint16_t Sign, int32_t DeviceID, uint16_t CMD, u
     PutBE16(p + 9, Param);
     PutBE16(p + 11, static_cast<uint16_t>(Len));
     p[13] = HeaderChecksum(p);
+    return p + kSttpHeaderSize;
+}
+
+void TSttpProtocol::SealPackage(TMyBytes& Out)
+{
+    if (Out.size() <= kSttpHeaderSize + 2) return;
+    const size_t len = Out.size() - kSttpHeaderSize - 2;
+    PutBE16(Out.data() + kSttpHeaderSize + len, Crc16Xmodem(Out.data() + kSttpHeaderSize, len));
+}
+
+TMyBytes TSttpProtocol::Package(uint16_t Sign, int32_t DeviceID, uint16_t CMD, uint16_t Param, uint8_t PackageNO,
+                                const void* lpData, uint32_t Len)
+{
+    TMyBytes packet;
+    uint8_t* data = StartPackage(packet, Sign, DeviceID, CMD, Param, PackageNO, Len);
     if (Len > 0) {
-        std::memcpy(p + kSttpHeaderSize, lpData, Len);
-        PutBE16(p + kSttpHeaderSize + Len, Crc16Xmodem(p + kSttpHeaderSize, Len));
+        std::memcpy(data, lpData, Len);
+        SealPackage(packet);
     }
     return packet;
 }

@@ -46,6 +46,11 @@ public:
                             const TMyBytes& Data);
     static TMyBytes Package(uint16_t Sign, int32_t DeviceID, uint16_t CMD, uint16_t Param, uint8_t PackageNO,
                             const void* lpData, uint32_t Len);
+    // Package() built in Out, reusing its memory: the header followed by Len zero bytes, returned
+    // for the caller to fill, then SealPackage(Out) to put the CRC behind them.
+    static uint8_t* StartPackage(TMyBytes& Out, uint16_t Sign, int32_t DeviceID, uint16_t CMD, uint16_t Param,
+                                 uint8_t PackageNO, uint32_t Len);
+    static void SealPackage(TMyBytes& Out);
     // The DataLen of HeadInfo is ignored; the length of Data is used.
     static TMyBytes Package(const TSttpHeadInfo& HeadInfo, const TMyBytes& Data);
 

@@ -1,5 +1,6 @@
 #include "items/commodity/plu_codecs.h"
 
+#include "items/ascii_import.h"
 #include "items/code_page.h"
 #include "items/date_time_text.h"
 #include "items/decimal_text.h"
@@ -29,14 +30,74 @@ int64_t BCDNumber(const uint8_t* lpData, int32_t nSize)
     return value;
 }
 
-void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to)
+template <class String>
+void ReplaceAll(String& text, std::basic_string_view<typename String::value_type> from,
+                std::basic_string_view<typename String::value_type> to)
 {
-    for (size_t pos = text.find(from); pos != std::u16string::npos; pos = text.find(from, pos + to.size())) {
+    for (size_t pos = text.find(from); pos != String::npos; pos = text.find(from, pos + to.size())) {
         text.replace(pos, from.size(), to);
     }
 }
 
 bool IsBlank(char16_t c) { return c <= u' '; }
+
+// The import rules below serve the text of the TSDKImportFun (char16_t) and of its plain-ASCII
+// shortcut (char) alike.
+template <class CharT>
+void PutPrice(std::basic_string_view<CharT> text, uint8_t* lpData, int32_t nSize)
+{
+    const TPLUCodecContext& context = CurrentPLUCodecContext();
+    int64_t units = 0;
+    if (const auto value = ParseDecimalText(text, context.DecimalSeparator)) {
+        units = ScaleDecimal(*value, context.UnitPriceMultiple, TRounding::HalfEven);
+    }
+    PutBCD(units, lpData, nSize);
+}
+
+void PutDateTime(const TDateTimeParts& value, uint8_t* lpData, int32_t nSize)
+{
+    const int64_t packed = ((((int64_t{value.Year} * 100 + value.Month) * 100 + value.Day) * 100 + value.Hour) * 100) +
+                           value.Minute;
+    PutBCD(packed, lpData, nSize);
+}
+
+template <class CharT>
+void PutTaxRate(std::basic_string_view<CharT> text, uint8_t* lpData, int32_t nSize)
+{
+    int64_t hundredths = 0;
+    if (const auto value = ParseDecimalText(text, CurrentPLUCodecContext().DecimalSeparator)) {
+        hundredths = ScaleDecimal(*value, 100, TRounding::HalfAwayFromZero);
+    }
+    const auto bits = static_cast<uint16_t>(static_cast<uint64_t>(hundredths) & 0xFFFFu);
+    if (nSize >= 2) {
+        lpData[0] = static_cast<uint8_t>(bits >> 8);
+        lpData[1] = static_cast<uint8_t>(bits);
+    }
+}
+
+template <class CharT>
+void PutPLUNumber(std::basic_string_view<CharT> text, uint8_t* lpData, int32_t nSize)
+{
+    int32_t number = 0;
+    if (!TryParseInt32(text, number) || number == 0 || number > 999999) {
+        if (TSDKSttpSendResult* flag = CurrentPLUCodecContext().Flag) *flag = srNext;
+        return;
+    }
+    PutBCD(number, lpData, nSize);
+}
+
+// The part of an encoded name that a field takes: bytes 40..99 for the 60-byte NameExpand, the
+// first nSize bytes otherwise.
+void PutNameBytes(const uint8_t* encoded, size_t size, uint8_t* lpData, int32_t nSize)
+{
+    size_t from = 0;
+    size_t count = std::min(size, static_cast<size_t>(std::max(nSize, 0)));
+    if (nSize == kPLUNameExpandSize) {
+        from = kPLUNameSize;
+        count = size > from ? std::min(size - from, static_cast<size_t>(nSize)) : 0;
+    }
+    if (count > 0) std::memcpy(lpData, encoded + from, count);
+}
 
 }  // namespace
 
@@ -55,12 +116,13 @@ const TPLUCodecContext& CurrentPLUCodecContext()
 
 void TPLUCodecs::ImportPrice(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t)
 {
-    const TPLUCodecContext& context = CurrentPLUCodecContext();
-    int64_t units = 0;
-    if (const auto value = ParseDecimalText(sValue, context.DecimalSeparator)) {
-        units = ScaleDecimal(*value, context.UnitPriceMultiple, TRounding::HalfEven);
-    }
-    PutBCD(units, lpData, nSize);
+    PutPrice(std::u16string_view(sValue), lpData, nSize);
+}
+
+bool TPLUCodecs::ImportPriceAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool)
+{
+    PutPrice(Ascii, lpData, nSize);
+    return true;
 }
 
 std::u16string TPLUCodecs::ExportPrice(const uint8_t* lpData, int32_t nSize, uint32_t)
@@ -79,10 +141,13 @@ std::u16string TPLUCodecs::ExportPrice32(const uint8_t* lpData, int32_t nSize, u
 
 void TPLUCodecs::ImportDateTime(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t)
 {
-    const TDateTimeParts value = ParseDateTimeText(sValue);
-    const int64_t packed = ((((int64_t{value.Year} * 100 + value.Month) * 100 + value.Day) * 100 + value.Hour) * 100) +
-                           value.Minute;
-    PutBCD(packed, lpData, nSize);
+    PutDateTime(ParseDateTimeText(sValue), lpData, nSize);
+}
+
+bool TPLUCodecs::ImportDateTimeAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool)
+{
+    PutDateTime(ParseDateTimeText(Ascii), lpData, nSize);
+    return true;
 }
 
 std::u16string TPLUCodecs::ExportDateTime(const uint8_t* lpData, int32_t nSize, uint32_t)
@@ -102,15 +167,13 @@ std::u16string TPLUCodecs::ExportDateTime(const uint8_t* lpData, int32_t nSize, 
 
 void TPLUCodecs::ImportTaxRate(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t)
 {
-    int64_t hundredths = 0;
-    if (const auto value = ParseDecimalText(sValue, CurrentPLUCodecContext().DecimalSeparator)) {
-        hundredths = ScaleDecimal(*value, 100, TRounding::HalfAwayFromZero);
-    }
-    const auto bits = static_cast<uint16_t>(static_cast<uint64_t>(hundredths) & 0xFFFFu);
-    if (nSize >= 2) {
-        lpData[0] = static_cast<uint8_t>(bits >> 8);
-        lpData[1] = static_cast<uint8_t>(bits);
-    }
+    PutTaxRate(std::u16string_view(sValue), lpData, nSize);
+}
+
+bool TPLUCodecs::ImportTaxRateAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool)
+{
+    PutTaxRate(Ascii, lpData, nSize);
+    return true;
 }
 
 std::u16string TPLUCodecs::ExportTaxRate(const uint8_t* lpData, int32_t nSize, uint32_t)
@@ -121,12 +184,13 @@ std::u16string TPLUCodecs::ExportTaxRate(const uint8_t* lpData, int32_t nSize, u
 
 void TPLUCodecs::ImportPLUNumber(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t)
 {
-    int32_t number = 0;
-    if (!TryParseInt32(sValue, number) || number == 0 || number > 999999) {
-        if (TSDKSttpSendResult* flag = CurrentPLUCodecContext().Flag) *flag = srNext;
-        return;
-    }
-    PutBCD(number, lpData, nSize);
+    PutPLUNumber(std::u16string_view(sValue), lpData, nSize);
+}
+
+bool TPLUCodecs::ImportPLUNumberAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool)
+{
+    PutPLUNumber(Ascii, lpData, nSize);
+    return true;
 }
 
 void TPLUCodecs::ImportName(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage)
@@ -142,13 +206,34 @@ void TPLUCodecs::ImportName(const std::u16string& sValue, uint8_t* lpData, int32
         ReplaceAll(text, u"{$09}", u"\t");
         EncodeTextAppend(text, static_cast<int32_t>(CodePage), encoded);
     }
-    size_t from = 0;
-    size_t count = std::min(encoded.size(), static_cast<size_t>(std::max(nSize, 0)));
-    if (nSize == kPLUNameExpandSize) {
-        from = kPLUNameSize;
-        count = encoded.size() > from ? std::min(encoded.size() - from, static_cast<size_t>(nSize)) : 0;
+    PutNameBytes(encoded.data(), encoded.size(), lpData, nSize);
+}
+
+bool TPLUCodecs::ImportNameAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool KeepsAscii)
+{
+    // Markers are left to ImportName.
+    if (!KeepsAscii || Ascii.find("{$") != std::string_view::npos) return false;
+    PutNameBytes(reinterpret_cast<const uint8_t*>(Ascii.data()), Ascii.size(), lpData, nSize);
+    return true;
+}
+
+bool TPLUCodecs::ImportNameUtf8(std::string_view Utf8, uint8_t* lpData, int32_t nSize, uint32_t CodePage)
+{
+    // The markers are ASCII, which UTF-8 never uses inside a character: they are replaced in the
+    // bytes just as in the decoded text.
+    thread_local std::string text;
+    if (Utf8.find("{$") != std::string_view::npos) {
+        text.assign(Utf8);
+        ReplaceAll(text, "{$0D}", "\r");
+        ReplaceAll(text, "{$0A}", "\n");
+        ReplaceAll(text, "{$09}", "\t");
+        Utf8 = text;
     }
-    if (count > 0) std::memcpy(lpData, encoded.data() + from, count);
+    thread_local TMyBytes encoded;
+    encoded.clear();
+    if (!EncodeUtf8Append(Utf8, static_cast<int32_t>(CodePage), encoded)) return false;
+    PutNameBytes(encoded.data(), encoded.size(), lpData, nSize);
+    return true;
 }
 
 std::u16string TPLUCodecs::ExportName(const uint8_t* lpData, int32_t nSize, uint32_t CodePage)
@@ -171,6 +256,12 @@ std::u16string TPLUCodecs::ExportName(const uint8_t* lpData, int32_t nSize, uint
 void TPLUCodecs::ImportZero(const std::u16string&, uint8_t* lpData, int32_t nSize, uint32_t)
 {
     if (nSize > 0) std::memset(lpData, 0, static_cast<size_t>(nSize));
+}
+
+bool TPLUCodecs::ImportZeroAscii(std::string_view, uint8_t* lpData, int32_t nSize, bool)
+{
+    if (nSize > 0) std::memset(lpData, 0, static_cast<size_t>(nSize));
+    return true;
 }
 
 int32_t PLUPriceMultiple(uint8_t UnitPriceDot)
@@ -235,6 +326,13 @@ const TSDKCodecNameRegistrar kPLUNumberName(&TPLUCodecs::ImportPLUNumber, nullpt
 const TSDKCodecNameRegistrar kNameName(&TPLUCodecs::ImportName, &TPLUCodecs::ExportName, "Name",
                                        "text in the scale's code page with {$0D}, {$0A} and {$09} for CR, LF "
                                        "and TAB; a 60-byte field takes bytes 40 to 99 of the encoded name");
+const TSDKAsciiImportRegistrar kPriceAscii(&TPLUCodecs::ImportPrice, &TPLUCodecs::ImportPriceAscii);
+const TSDKAsciiImportRegistrar kDateTimeAscii(&TPLUCodecs::ImportDateTime, &TPLUCodecs::ImportDateTimeAscii);
+const TSDKAsciiImportRegistrar kTaxRateAscii(&TPLUCodecs::ImportTaxRate, &TPLUCodecs::ImportTaxRateAscii);
+const TSDKAsciiImportRegistrar kPLUNumberAscii(&TPLUCodecs::ImportPLUNumber, &TPLUCodecs::ImportPLUNumberAscii);
+const TSDKAsciiImportRegistrar kNameAscii(&TPLUCodecs::ImportName, &TPLUCodecs::ImportNameAscii,
+                                          &TPLUCodecs::ImportNameUtf8);
+const TSDKAsciiImportRegistrar kZeroAscii(&TPLUCodecs::ImportZero, &TPLUCodecs::ImportZeroAscii);
 const TSDKCodecNameRegistrar kZeroName(&TPLUCodecs::ImportZero, nullptr, "Zero", "writes zeros whatever the text");
 
 }  // namespace

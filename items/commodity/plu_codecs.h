@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace scalink {
 
@@ -69,6 +70,16 @@ public:
 
     // Writes zeros whatever the text.
     static void ImportZero(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage);
+
+    // The TSDKImportAsciiFun of each import above.
+    static bool ImportPriceAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool KeepsAscii);
+    static bool ImportDateTimeAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool KeepsAscii);
+    static bool ImportTaxRateAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool KeepsAscii);
+    static bool ImportPLUNumberAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool KeepsAscii);
+    static bool ImportNameAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool KeepsAscii);
+    static bool ImportZeroAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool KeepsAscii);
+    // The TSDKImportUtf8Fun of ImportName.
+    static bool ImportNameUtf8(std::string_view Utf8, uint8_t* lpData, int32_t nSize, uint32_t CodePage);
 };
 
 // 10 to the power of the scale's price decimals: the multiple of PLU prices. A scale claiming more

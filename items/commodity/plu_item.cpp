@@ -1,5 +1,6 @@
 #include "items/commodity/plu_item.h"
 
+#include "items/ascii_import.h"
 #include "items/code_page.h"
 #include "items/item_columns.h"
 #include "items/sdk_utils.h"
@@ -7,14 +8,34 @@
 #include "support/stream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 namespace scalink {
 namespace {
 
 constexpr size_t kName1Field = 3;
 const TMyBytes kUploadRequestData = {0x00, 0x01};
+
+constexpr uint64_t kEveryByte = 0x0101010101010101;
+
+// Up to 8 bytes as a word, the first byte lowest; missing bytes read as 'A' (ASCII, no tab).
+uint64_t LoadWord(const uint8_t* bytes, size_t count)
+{
+    uint64_t word = kEveryByte * 'A';
+    std::memcpy(&word, bytes, count == 8 ? 8 : count);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
+
+// The top bit of each zero byte of word (exact: no borrow runs from one byte into the next).
+uint64_t ZeroBytes(uint64_t word)
+{
+    constexpr uint64_t low7 = kEveryByte * 0x7F;
+    return ~(((word & low7) + low7) | word) & (kEveryByte * 0x80);
+}
 
 bool IsSkippedOnExport(const std::u16string& name)
 {
@@ -114,9 +135,6 @@ size_t TSDKSttpPLUItem::ReadRowValues(TStream* Stream, int32_t FileCodePage, int
 {
     const size_t line = static_cast<size_t>(Index) + 1;
     if (Index < 0 || line >= FImportLinesInfo.size()) return 0;
-    if (auto* memory = dynamic_cast<TMemoryStream*>(Stream); memory && FileCodePage == kCodePageUTF8) {
-        return SplitUtf8Row(TSDKUtils::LineBytes(*memory, FImportLinesInfo[line]));
-    }
     const std::u16string text = TSDKUtils::ReadLineFromFileStream(Stream, FImportLinesInfo[line], FileCodePage);
     // Split at tabs like TSDKUtils::SplitString (no text: no values; n tabs: n + 1 values), but into
     // the strings of the previous row so that their buffers are reused.
@@ -132,46 +150,91 @@ size_t TSDKSttpPLUItem::ReadRowValues(TStream* Stream, int32_t FileCodePage, int
     return count;
 }
 
-size_t TSDKSttpPLUItem::SplitUtf8Row(std::span<const uint8_t> Line)
+size_t TSDKSttpPLUItem::SplitUtf8Row(const TMemoryStream& Stream, int32_t Index)
 {
-    if (Line.empty()) return 0;
-    const uint8_t* bytes = Line.data();
-    const size_t length = Line.size();
+    FRowSpans.clear();
+    FHasDecodedValue = false;
+    const size_t line = static_cast<size_t>(Index) + 1;
+    if (Index < 0 || line >= FImportLinesInfo.size()) return 0;
+    const std::span<const uint8_t> bytes = TSDKUtils::LineBytes(Stream, FImportLinesInfo[line]);
+    if (bytes.empty()) return 0;
+    FRowLine = bytes.data();
+    const size_t length = bytes.size();
     // A tab byte is always a whole character in UTF-8, so splitting before decoding gives the values
-    // that decoding the line and splitting it would give.
-    size_t count = 0;
-    for (size_t start = 0;;) {
-        const auto* tab = static_cast<const uint8_t*>(std::memchr(bytes + start, '\t', length - start));
-        const size_t end = tab ? static_cast<size_t>(tab - bytes) : length;
-        if (count == FRowValues.size()) FRowValues.emplace_back();
-        DecodeUtf8Into(bytes + start, end - start, FRowValues[count++]);
-        if (!tab) break;
-        start = end + 1;
+    // that decoding the line and splitting it would give. Eight bytes at a time, the tabs are found
+    // and the bytes outside 0x01..0x7F noted, in one pass.
+    size_t start = 0;
+    bool outside = false;
+    for (size_t at = 0; at < length; at += 8) {
+        const uint64_t word = LoadWord(FRowLine + at, std::min<size_t>(8, length - at));
+        uint64_t tabs = ZeroBytes(word ^ kEveryByte * '\t');
+        uint64_t notAscii = (word & kEveryByte * 0x80) | ZeroBytes(word);
+        for (; tabs != 0; tabs &= tabs - 1) {
+            const uint64_t before = (tabs & (0 - tabs)) - 1;  // the bytes before this tab
+            const size_t tab = at + static_cast<size_t>(__builtin_ctzll(tabs)) / 8;
+            outside = outside || (notAscii & before) != 0;
+            FRowSpans.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(tab - start), !outside});
+            notAscii &= ~before;
+            start = tab + 1;
+            outside = false;
+        }
+        outside = outside || notAscii != 0;
     }
-    return count;
+    FRowSpans.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(length - start), !outside});
+    return FRowSpans.size();
+}
+
+const std::u16string& TSDKSttpPLUItem::DecodedValue(size_t Column)
+{
+    if (!FHasDecodedValue || FDecodedColumn != Column) {
+        const TValueSpan span = FRowSpans[Column];
+        DecodeUtf8Into(FRowLine + span.Start, span.Size, FDecodedValue);
+        FDecodedColumn = Column;
+        FHasDecodedValue = true;
+    }
+    return FDecodedValue;
+}
+
+void TSDKSttpPLUItem::ImportValue(size_t Column, const TSDKRAMFieldInfo& Field, uint8_t* Data, int32_t Size,
+                                  uint32_t CodePage, bool KeepsAscii)
+{
+    if (!FRowLine) {
+        Field.ImportFun(FRowValues[Column], Data, Size, CodePage);
+        return;
+    }
+    // The codec's shortcuts take the bytes as they are; plain ASCII decodes to the same characters.
+    const TValueSpan span = FRowSpans[Column];
+    const std::string_view bytes(reinterpret_cast<const char*>(FRowLine) + span.Start, span.Size);
+    if (span.PlainAscii ? Field.ImportAscii && Field.ImportAscii(bytes, Data, Size, KeepsAscii)
+                        : Field.ImportUtf8 && Field.ImportUtf8(bytes, Data, Size, CodePage)) {
+        return;
+    }
+    Field.ImportFun(DecodedValue(Column), Data, Size, CodePage);
 }
 
 TSDKSttpSendResult TSDKSttpPLUItem::EncodeRecord(int32_t Index, uint8_t* Record, TStream* Stream,
                                                  int32_t FileCodePage, int32_t RecordCodePage, bool SpillName1)
 {
-    const size_t count = ReadRowValues(Stream, FileCodePage, Index);
+    const auto* memory = FileCodePage == kCodePageUTF8 ? dynamic_cast<const TMemoryStream*>(Stream) : nullptr;
+    FRowLine = nullptr;
+    const size_t count = memory ? SplitUtf8Row(*memory, Index) : ReadRowValues(Stream, FileCodePage, Index);
     if (count != FImportFieldIndexs.size()) return srExit;
-    const TMyStrings& values = FRowValues;
 
     FFlag = srNone;
     FCodecContext.UnitPriceMultiple = FUnitPriceMultiple;
     FCodecContext.Flag = &FFlag;
     TPLUCodecScope scope(FCodecContext);
     const auto codePage = static_cast<uint32_t>(RecordCodePage);
+    const bool keepsAscii = FRowLine && CodePageKeepsAscii(RecordCodePage);
     for (size_t i = 0; i < count; ++i) {
         const int32_t f = FImportFieldIndexs[i];
         if (f < 0) continue;
         const TSDKRAMFieldInfo& field = FFields[static_cast<size_t>(f)];
         if (!field.ImportFun) continue;
-        field.ImportFun(values[i], Record + field.Offset, field.Size, codePage);
+        ImportValue(i, field, Record + field.Offset, field.Size, codePage, keepsAscii);
         if (FFlag == srNext) return srNext;
         if (SpillName1 && static_cast<size_t>(f) == kName1Field) {
-            field.ImportFun(values[i], Record + kPLUNameExpandOffset8, kPLUNameExpandSize, codePage);
+            ImportValue(i, field, Record + kPLUNameExpandOffset8, kPLUNameExpandSize, codePage, keepsAscii);
         }
     }
     return srContinue;
@@ -180,11 +243,14 @@ TSDKSttpSendResult TSDKSttpPLUItem::EncodeRecord(int32_t Index, uint8_t* Record,
 TSDKSttpSendResult TSDKSttpPLUItem::EncodeRow(int32_t Index, TMyBytes& Data, TStream* Stream, int32_t FileCodePage,
                                               int32_t RecordCodePage, bool SpillName1)
 {
-    TMyBytes record(kPLURecordSize, 0);
-    const TSDKSttpSendResult result =
-        EncodeRecord(Index, record.data(), Stream, FileCodePage, RecordCodePage, SpillName1);
-    if (result != srContinue) return result;
-    Data = Package(kCmdPLUDown, static_cast<uint16_t>(Index), record);
+    // The record is encoded in place inside the packet, in Data's memory.
+    uint8_t* record = StartPackage(Data, kCmdPLUDown, static_cast<uint16_t>(Index), kPLURecordSize);
+    const TSDKSttpSendResult result = EncodeRecord(Index, record, Stream, FileCodePage, RecordCodePage, SpillName1);
+    if (result != srContinue) {
+        Data.clear();
+        return result;
+    }
+    TSttpProtocol::SealPackage(Data);
     return srContinue;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace scalink {
 
@@ -68,8 +69,13 @@ protected:
 private:
     // Reads data row Index (line Index + 1) split at tabs into FRowValues; the number of values.
     size_t ReadRowValues(TStream* Stream, int32_t FileCodePage, int32_t Index);
-    // The same for a UTF-8 file in memory, split at tab bytes before the values are decoded.
-    size_t SplitUtf8Row(std::span<const uint8_t> Line);
+    // The same for a UTF-8 file in memory, split at tab bytes into FRowSpans and left undecoded.
+    size_t SplitUtf8Row(const TMemoryStream& Stream, int32_t Index);
+    // Column's value of the row in FRowSpans, decoded (the last one decoded is kept).
+    const std::u16string& DecodedValue(size_t Column);
+    // Column's value of the current row through Field's import codec into Data.
+    void ImportValue(size_t Column, const TSDKRAMFieldInfo& Field, uint8_t* Data, int32_t Size, uint32_t CodePage,
+                     bool KeepsAscii);
     // EncodeRecord's record in a 0xD520 packet (srContinue), or why there is none.
     TSDKSttpSendResult EncodeRow(int32_t Index, TMyBytes& Data, TStream* Stream, int32_t FileCodePage,
                                  int32_t RecordCodePage, bool SpillName1);
@@ -78,6 +84,17 @@ private:
 
     TPLULayout FLayout = TPLULayout::Digits8;
     TMyStrings FRowValues;
+    // The row as undecoded UTF-8 (FRowLine not null): where each value lies in FRowLine.
+    struct TValueSpan {
+        uint32_t Start;
+        uint32_t Size;
+        bool PlainAscii;  // bytes 0x01..0x7F only
+    };
+    const uint8_t* FRowLine = nullptr;
+    std::vector<TValueSpan> FRowSpans;
+    std::u16string FDecodedValue;
+    size_t FDecodedColumn = 0;
+    bool FHasDecodedValue = false;
     // The codecs' state for this item's records (Flag points to FFlag).
     TPLUCodecContext FCodecContext;
 };
