@@ -402,7 +402,9 @@ bool EncodeUtf8Append(std::string_view Utf8, int32_t CodePage, TMyBytes& Out)
     uint8_t* dst = Out.data() + base;
     char16_t ch;
     for (size_t i = 0; i < len;) {
-        if (!NextBmpChar(data, len, i, ch)) {
+        if (data[i] < 0x80) {
+            ch = data[i++];
+        } else if (!NextBmpChar(data, len, i, ch)) {
             Out.resize(base);
             return false;
         }

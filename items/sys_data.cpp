@@ -132,7 +132,24 @@ constexpr std::array<uint8_t, 100> kPackedPairs = [] {
 
 void PutBigEndian(uint8_t* dst, uint64_t value, int bytes)
 {
-    for (int i = bytes - 1; i >= 0; --i, value >>= 8) dst[i] = static_cast<uint8_t>(value);
+    switch (bytes) {
+        case 8:
+            for (int i = 7; i >= 0; --i, value >>= 8) dst[i] = static_cast<uint8_t>(value);
+            break;
+        case 4:
+            dst[0] = static_cast<uint8_t>(value >> 24);
+            dst[1] = static_cast<uint8_t>(value >> 16);
+            [[fallthrough]];
+        case 2:
+            dst[bytes - 2] = static_cast<uint8_t>(value >> 8);
+            [[fallthrough]];
+        case 1:
+            dst[bytes - 1] = static_cast<uint8_t>(value);
+            break;
+        default:
+            for (int i = bytes - 1; i >= 0; --i, value >>= 8) dst[i] = static_cast<uint8_t>(value);
+            break;
+    }
 }
 
 uint64_t GetBigEndian(const uint8_t* src, int bytes)

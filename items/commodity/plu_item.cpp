@@ -8,10 +8,13 @@
 #include "support/stream.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace scalink {
 namespace {
@@ -19,22 +22,28 @@ namespace {
 constexpr size_t kName1Field = 3;
 const TMyBytes kUploadRequestData = {0x00, 0x01};
 
-constexpr uint64_t kEveryByte = 0x0101010101010101;
+// Of 16 bytes: which are tabs, and which lie outside 0x01..0x7F (bit i for byte i).
+struct TByteClasses {
+    uint32_t Tabs;
+    uint32_t NotAscii;
+};
 
-// Up to 8 bytes as a word, the first byte lowest; missing bytes read as 'A' (ASCII, no tab).
-uint64_t LoadWord(const uint8_t* bytes, size_t count)
+TByteClasses Classify16(const uint8_t* bytes)
 {
-    uint64_t word = kEveryByte * 'A';
-    std::memcpy(&word, bytes, count == 8 ? 8 : count);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    return word;
-}
-
-// The top bit of each zero byte of word (exact: no borrow runs from one byte into the next).
-uint64_t ZeroBytes(uint64_t word)
-{
-    constexpr uint64_t low7 = kEveryByte * 0x7F;
-    return ~(((word & low7) + low7) | word) & (kEveryByte * 0x80);
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const auto tabs = _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+    // A byte's top bit, or all of them for a zero byte.
+    const auto notAscii = _mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_setzero_si128())));
+    return {static_cast<uint32_t>(tabs), static_cast<uint32_t>(notAscii)};
+#else
+    TByteClasses classes{0, 0};
+    for (unsigned i = 0; i < 16; ++i) {
+        classes.Tabs |= uint32_t{bytes[i] == '\t'} << i;
+        classes.NotAscii |= uint32_t{bytes[i] == 0 || bytes[i] >= 0x80} << i;
+    }
+    return classes;
+#endif
 }
 
 bool IsSkippedOnExport(const std::u16string& name)
@@ -152,7 +161,6 @@ size_t TSDKSttpPLUItem::ReadRowValues(TStream* Stream, int32_t FileCodePage, int
 
 size_t TSDKSttpPLUItem::SplitUtf8Row(const TMemoryStream& Stream, int32_t Index)
 {
-    FRowSpans.clear();
     FHasDecodedValue = false;
     const size_t line = static_cast<size_t>(Index) + 1;
     if (Index < 0 || line >= FImportLinesInfo.size()) return 0;
@@ -161,27 +169,37 @@ size_t TSDKSttpPLUItem::SplitUtf8Row(const TMemoryStream& Stream, int32_t Index)
     FRowLine = bytes.data();
     const size_t length = bytes.size();
     // A tab byte is always a whole character in UTF-8, so splitting before decoding gives the values
-    // that decoding the line and splitting it would give. Eight bytes at a time, the tabs are found
+    // that decoding the line and splitting it would give. Sixteen bytes at a time, the tabs are found
     // and the bytes outside 0x01..0x7F noted, in one pass.
+    // A value per tab and one more: room for them all up front, so the loop only writes.
+    if (FRowSpans.size() < length + 1) FRowSpans.resize(length + 1);
+    TValueSpan* spans = FRowSpans.data();
+    size_t count = 0;
     size_t start = 0;
     bool outside = false;
-    for (size_t at = 0; at < length; at += 8) {
-        const uint64_t word = LoadWord(FRowLine + at, std::min<size_t>(8, length - at));
-        uint64_t tabs = ZeroBytes(word ^ kEveryByte * '\t');
-        uint64_t notAscii = (word & kEveryByte * 0x80) | ZeroBytes(word);
+    for (size_t at = 0; at < length; at += 16) {
+        // The last bytes are classified in a copy filled up with ASCII.
+        uint8_t tail[16];
+        const uint8_t* chunk = FRowLine + at;
+        if (length - at < 16) {
+            std::memset(tail, 'A', sizeof tail);
+            std::memcpy(tail, chunk, length - at);
+            chunk = tail;
+        }
+        auto [tabs, notAscii] = Classify16(chunk);
         for (; tabs != 0; tabs &= tabs - 1) {
-            const uint64_t before = (tabs & (0 - tabs)) - 1;  // the bytes before this tab
-            const size_t tab = at + static_cast<size_t>(__builtin_ctzll(tabs)) / 8;
+            const uint32_t before = (tabs & (0 - tabs)) - 1;  // the bytes before this tab
+            const size_t tab = at + static_cast<size_t>(__builtin_ctz(tabs));
             outside = outside || (notAscii & before) != 0;
-            FRowSpans.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(tab - start), !outside});
+            spans[count++] = {static_cast<uint32_t>(start), static_cast<uint32_t>(tab - start), !outside};
             notAscii &= ~before;
             start = tab + 1;
             outside = false;
         }
         outside = outside || notAscii != 0;
     }
-    FRowSpans.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(length - start), !outside});
-    return FRowSpans.size();
+    spans[count++] = {static_cast<uint32_t>(start), static_cast<uint32_t>(length - start), !outside};
+    return count;
 }
 
 const std::u16string& TSDKSttpPLUItem::DecodedValue(size_t Column)
@@ -195,21 +213,24 @@ const std::u16string& TSDKSttpPLUItem::DecodedValue(size_t Column)
     return FDecodedValue;
 }
 
+bool TSDKSttpPLUItem::ImportShortcut(size_t Column, const TSDKRAMFieldInfo& Field, uint8_t* Data, int32_t Size,
+                                     uint32_t CodePage, bool KeepsAscii) const
+{
+    // The codec's shortcuts take the bytes as they are; plain ASCII decodes to the same characters.
+    const TValueSpan span = FRowSpans[Column];
+    const std::string_view bytes(reinterpret_cast<const char*>(FRowLine) + span.Start, span.Size);
+    return span.PlainAscii ? Field.ImportAscii && Field.ImportAscii(bytes, Data, Size, KeepsAscii)
+                           : Field.ImportUtf8 && Field.ImportUtf8(bytes, Data, Size, CodePage);
+}
+
 void TSDKSttpPLUItem::ImportValue(size_t Column, const TSDKRAMFieldInfo& Field, uint8_t* Data, int32_t Size,
                                   uint32_t CodePage, bool KeepsAscii)
 {
     if (!FRowLine) {
         Field.ImportFun(FRowValues[Column], Data, Size, CodePage);
-        return;
+    } else if (!ImportShortcut(Column, Field, Data, Size, CodePage, KeepsAscii)) {
+        Field.ImportFun(DecodedValue(Column), Data, Size, CodePage);
     }
-    // The codec's shortcuts take the bytes as they are; plain ASCII decodes to the same characters.
-    const TValueSpan span = FRowSpans[Column];
-    const std::string_view bytes(reinterpret_cast<const char*>(FRowLine) + span.Start, span.Size);
-    if (span.PlainAscii ? Field.ImportAscii && Field.ImportAscii(bytes, Data, Size, KeepsAscii)
-                        : Field.ImportUtf8 && Field.ImportUtf8(bytes, Data, Size, CodePage)) {
-        return;
-    }
-    Field.ImportFun(DecodedValue(Column), Data, Size, CodePage);
 }
 
 TSDKSttpSendResult TSDKSttpPLUItem::EncodeRecord(int32_t Index, uint8_t* Record, TStream* Stream,
@@ -231,7 +252,10 @@ TSDKSttpSendResult TSDKSttpPLUItem::EncodeRecord(int32_t Index, uint8_t* Record,
         if (f < 0) continue;
         const TSDKRAMFieldInfo& field = FFields[static_cast<size_t>(f)];
         if (!field.ImportFun) continue;
-        ImportValue(i, field, Record + field.Offset, field.Size, codePage, keepsAscii);
+        uint8_t* data = Record + field.Offset;
+        if (!FRowLine || !ImportShortcut(i, field, data, field.Size, codePage, keepsAscii)) {
+            ImportValue(i, field, data, field.Size, codePage, keepsAscii);
+        }
         if (FFlag == srNext) return srNext;
         if (SpillName1 && static_cast<size_t>(f) == kName1Field) {
             ImportValue(i, field, Record + kPLUNameExpandOffset8, kPLUNameExpandSize, codePage, keepsAscii);

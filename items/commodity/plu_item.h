@@ -73,6 +73,9 @@ private:
     size_t SplitUtf8Row(const TMemoryStream& Stream, int32_t Index);
     // Column's value of the row in FRowSpans, decoded (the last one decoded is kept).
     const std::u16string& DecodedValue(size_t Column);
+    // Column's value of the row in FRowSpans through one of Field's shortcuts; false when neither takes it.
+    inline bool ImportShortcut(size_t Column, const TSDKRAMFieldInfo& Field, uint8_t* Data, int32_t Size,
+                               uint32_t CodePage, bool KeepsAscii) const;
     // Column's value of the current row through Field's import codec into Data.
     void ImportValue(size_t Column, const TSDKRAMFieldInfo& Field, uint8_t* Data, int32_t Size, uint32_t CodePage,
                      bool KeepsAscii);

@@ -81,5 +81,50 @@ TEST(AsciiImport, ShortcutsWriteWhatTheirCodecsWrite)
     }
 }
 
+TEST(AsciiImport, Utf8ShortcutsWriteWhatTheirCodecsWrite)
+{
+    const TSDKImportFun codecs[] = {&TMySysData::SetASC, &TPLUCodecs::ImportName};
+    std::vector<std::string> values = {
+        "\xE8\x8B\xB9\xE6\x9E\x9C",                          // two CJK characters
+        "Caf\xC3\xA9 \xE2\x82\xAC" "5 \xEF\xBC\x91",  // Latin, euro sign, full-width digit
+        "\xE8\x8B\xB9{$0A}\xE6\x9E\x9C{$09}x{$0D}",             // markers around CJK
+        "a\x00\xC3\xA9",                                    // an embedded NUL
+        "\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C \xE0\xB8\x81 \xC5\x9E \xEA\xB0\x80",  // Cyrillic, Thai, Turkish, Hangul
+        "\xE2\x98\x83\xEE\x80\x80\xEF\xBF\xBF",                   // unmappable: snowman, private use, U+FFFF
+        std::string(13, '\x41') + std::string(15, '\xE5') + "\xE6\x9E\x9C",  // invalid, then a character
+        "\xFF\xFE", "12\xC3", "\xED\xA0\x80", "\xC0\xAF", "\xE0\x80\x80", "\xF0\x9F\x98\x80",
+    };
+    std::string longName;
+    for (int i = 0; i < 30; ++i) longName += "\xE8\x8B\xB9";  // 90 bytes: cut inside a character at 40
+    values.push_back(longName);
+    const int32_t sizes[] = {3, 40, 60};
+    const int32_t codePages[] = {936,  949,  950,  874,          1250,           1251,  1252,
+                                 1254, 1258, 932,  kCodePageUTF8, kCodePageUTF16LE, kCodePageSystem};
+    int shortcutsTaken = 0;
+    for (const TSDKImportFun codec : codecs) {
+        const TSDKImportUtf8Fun shortcut = Utf8ImportOf(codec);
+        ASSERT_NE(shortcut, nullptr);
+        for (size_t v = 0; v < values.size(); ++v) {
+            const std::string& value = values[v];
+            const std::u16string text = DecodeText(reinterpret_cast<const uint8_t*>(value.data()), value.size(),
+                                                   kCodePageUTF8);
+            for (const int32_t size : sizes) {
+                for (const int32_t codePage : codePages) {
+                    const auto cp = static_cast<uint32_t>(codePage);
+                    const TOutcome general = Capture([&](uint8_t* data) { codec(text, data, size, cp); }, size);
+                    bool taken = false;
+                    const TOutcome fast =
+                        Capture([&](uint8_t* data) { taken = shortcut(value, data, size, cp); }, size);
+                    const auto where = CodecNameOf(codec).Name + " value " + std::to_string(v) +
+                                       " size " + std::to_string(size) + " code page " + std::to_string(codePage);
+                    EXPECT_EQ(fast, taken ? general : Capture([](uint8_t*) {}, size)) << where;
+                    shortcutsTaken += taken ? 1 : 0;
+                }
+            }
+        }
+    }
+    EXPECT_GT(shortcutsTaken, 100);
+}
+
 }  // namespace
 }  // namespace scalink
