@@ -87,18 +87,19 @@ bool IsValidDateTime(const TDateTimeParts& value)
 template <class CharT>
 std::optional<TDateTimeParts> ParseFullForm(std::basic_string_view<CharT> text)
 {
-    static constexpr char kShape[] = "0000-00-00 00:00:00";
-    if (text.size() != sizeof kShape - 1) return std::nullopt;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (kShape[i] == '0' ? !digit : text[i] != kShape[i]) return std::nullopt;
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
+        text[16] != ':') {
+        return std::nullopt;
     }
-    const auto number = [&](size_t at, size_t digits) {
-        int value = 0;
-        for (size_t i = at; i < at + digits; ++i) value = value * 10 + (text[i] - '0');
-        return value;
+    bool digits = true;
+    const auto pair = [&](size_t at) {
+        const unsigned high = static_cast<unsigned>(text[at]) - '0', low = static_cast<unsigned>(text[at + 1]) - '0';
+        digits = digits && high <= 9 && low <= 9;
+        return static_cast<int>(high * 10 + low);
     };
-    return TDateTimeParts{number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2)};
+    const TDateTimeParts value{pair(0) * 100 + pair(2), pair(5), pair(8), pair(11), pair(14), pair(17)};
+    if (!digits) return std::nullopt;
+    return value;
 }
 
 template <class CharT>
