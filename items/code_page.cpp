@@ -388,17 +388,11 @@ bool EncodeUtf8Append(std::string_view Utf8, int32_t CodePage, TMyBytes& Out)
     const auto* data = reinterpret_cast<const uint8_t*>(Utf8.data());
     const size_t len = Utf8.size();
     const size_t base = Out.size();
-    if (CodePage == kCodePageUTF8) {
-        // Valid UTF-8 comes back from UTF-16 as the very same bytes.
-        char16_t ch;
-        for (size_t i = 0; i < len;)
-            if (!NextBmpChar(data, len, i, ch)) return false;
-        Out.insert(Out.end(), data, data + len);
-        return true;
-    }
-    TCharEncodings* encodings = CharEncodingsFor(CodePage);
-    if (encodings == nullptr) return false;
-    Out.resize(base + 2 * len);
+    // Valid UTF-8 comes back from UTF-16 as the very same bytes.
+    const bool copy = CodePage == kCodePageUTF8;
+    TCharEncodings* encodings = copy ? nullptr : CharEncodingsFor(CodePage);
+    if (!copy && encodings == nullptr) return false;
+    Out.resize(base + (copy ? len : 2 * len));
     uint8_t* dst = Out.data() + base;
     char16_t ch;
     for (size_t i = 0; i < len;) {
@@ -408,6 +402,7 @@ bool EncodeUtf8Append(std::string_view Utf8, int32_t CodePage, TMyBytes& Out)
             Out.resize(base);
             return false;
         }
+        if (copy) continue;
         const uint32_t entry = encodings->Of(ch);
         if (entry & TCharEncodings::kTooLong) {
             Out.resize(base);
@@ -415,6 +410,10 @@ bool EncodeUtf8Append(std::string_view Utf8, int32_t CodePage, TMyBytes& Out)
         }
         if ((entry >> 16 & 3) == 2) *dst++ = static_cast<uint8_t>(entry >> 8);
         if ((entry >> 16 & 3) != 0) *dst++ = static_cast<uint8_t>(entry);
+    }
+    if (copy) {
+        std::memcpy(dst, data, len);
+        dst += len;
     }
     Out.resize(static_cast<size_t>(dst - Out.data()));
     return true;

@@ -1,6 +1,5 @@
 #include "items/decimal_text.h"
 
-#include <array>
 #include <clocale>
 #include <cstdio>
 #include <limits>
@@ -13,16 +12,19 @@ using int128 = __int128;
 
 constexpr uint64_t kMaxDigitsBeforeFull = std::numeric_limits<uint64_t>::max() / 10;
 
-// 10^0 .. 10^19.
-constexpr std::array<uint64_t, 20> kPowersOf10 = [] {
-    std::array<uint64_t, 20> powers{};
-    uint64_t p = 1;
-    for (uint64_t& power : powers) {
-        power = p;
-        p *= 10;
+// quotient = magnitude / divisor, rounded by the remainder (Inexact: digits dropped beyond it).
+template <class T>
+T RoundedQuotient(T magnitude, T divisor, bool inexact, TRounding rounding)
+{
+    const T quotient = magnitude / divisor;
+    const T remainder = magnitude % divisor;
+    const T toNext = divisor - remainder;
+    bool roundUp = remainder > toNext || (remainder == toNext && inexact);
+    if (remainder == toNext && !inexact) {
+        roundUp = rounding == TRounding::HalfAwayFromZero || (quotient % 2) != 0;
     }
-    return powers;
-}();
+    return quotient + (roundUp ? 1 : 0);
+}
 
 template <class CharT>
 std::basic_string_view<CharT> TrimBlanks(std::basic_string_view<CharT> text)
@@ -146,16 +148,9 @@ int64_t ScaleDecimal(const TDecimalText& value, int64_t multiple, TRounding roun
     // 10^20, so the same rounding needs no 128-bit division.
     if (value.Exponent < 0 && value.Exponent >= -19 && absMultiple != 0 &&
         value.Digits <= std::numeric_limits<uint64_t>::max() / absMultiple) {
-        const uint64_t product = value.Digits * absMultiple;
-        const uint64_t divisor = kPowersOf10[static_cast<size_t>(-value.Exponent)];
-        const uint64_t quotient = product / divisor;
-        const uint64_t remainder = product % divisor;
-        const uint64_t toNext = divisor - remainder;
-        bool roundUp = remainder > toNext || (remainder == toNext && value.Inexact);
-        if (remainder == toNext && !value.Inexact) {
-            roundUp = rounding == TRounding::HalfAwayFromZero || (quotient % 2) != 0;
-        }
-        const uint64_t magnitude = quotient + (roundUp ? 1 : 0);
+        const uint64_t magnitude = RoundedQuotient<uint64_t>(value.Digits * absMultiple,
+                                                             kDecimalPowers[static_cast<size_t>(-value.Exponent)],
+                                                             value.Inexact, rounding);
         if (magnitude > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
             throw std::out_of_range("decimal value out of range");
         const auto result = static_cast<int64_t>(magnitude);
@@ -171,15 +166,7 @@ int64_t ScaleDecimal(const TDecimalText& value, int64_t multiple, TRounding roun
     } else if (-value.Exponent > 38) {
         magnitude = 0;  // below 2^127 / 10^39, far under half a unit
     } else {
-        const int128 divisor = Pow10(-value.Exponent);
-        const int128 quotient = magnitude / divisor;
-        const int128 remainder = magnitude % divisor;
-        const int128 toNext = divisor - remainder;
-        bool roundUp = remainder > toNext || (remainder == toNext && value.Inexact);
-        if (remainder == toNext && !value.Inexact) {
-            roundUp = rounding == TRounding::HalfAwayFromZero || (quotient % 2) != 0;
-        }
-        magnitude = quotient + (roundUp ? 1 : 0);
+        magnitude = RoundedQuotient<int128>(magnitude, Pow10(-value.Exponent), value.Inexact, rounding);
     }
     if (magnitude > kLimit) throw std::out_of_range("decimal value out of range");
     const int64_t result = static_cast<int64_t>(magnitude);

@@ -2,12 +2,24 @@
 // 2.675 is the tie it looks like rather than the binary fraction just below it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace scalink {
+
+// 10^0 .. 10^19, every power of ten in 64 bits.
+inline constexpr std::array<uint64_t, 20> kDecimalPowers = [] {
+    std::array<uint64_t, 20> powers{};
+    uint64_t power = 1;
+    for (uint64_t& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
 
 // The process's decimal separator (the C locale's '.' unless the process chose another locale).
 char16_t DefaultDecimalSeparator();

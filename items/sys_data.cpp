@@ -2,6 +2,7 @@
 
 #include "items/ascii_import.h"
 #include "items/code_page.h"
+#include "items/decimal_text.h"
 #include "items/field_codec_names.h"
 
 #include <algorithm>
@@ -56,23 +57,10 @@ std::u16string SignedToText(int64_t value)
 
 // Text of char16_t units or of plain-ASCII bytes: the rules are the same for both.
 template <class CharT>
-bool TryParseMagnitude(std::basic_string_view<CharT> text, bool& negative, uint64_t& magnitude, uint64_t limitPos,
-                       uint64_t limitNeg)
+bool TryParseSignedMagnitude(std::basic_string_view<CharT> text, bool& negative, uint64_t& magnitude,
+                             uint64_t limitPos, uint64_t limitNeg)
 {
     size_t i = 0;
-    negative = false;
-    // Most values are a few bare digits: no blanks, no sign, no overflow to watch for.
-    if (!text.empty() && text.size() <= 19 && static_cast<unsigned>(text[0]) - '0' <= 9) {
-        uint64_t value = 0;
-        for (; i < text.size(); ++i) {
-            const unsigned digit = static_cast<unsigned>(text[i]) - '0';
-            if (digit > 9) return false;
-            value = value * 10 + digit;
-        }
-        if (value > limitPos) return false;
-        magnitude = value;
-        return true;
-    }
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     if (i == text.size()) return false;
@@ -90,38 +78,35 @@ bool TryParseMagnitude(std::basic_string_view<CharT> text, bool& negative, uint6
 }
 
 template <class CharT>
-bool ParseInt64(std::basic_string_view<CharT> Text, int64_t& Value)
+bool TryParseMagnitude(std::basic_string_view<CharT> text, bool& negative, uint64_t& magnitude, uint64_t limitPos,
+                       uint64_t limitNeg)
 {
-    bool negative;
-    uint64_t magnitude;
-    constexpr uint64_t maxPos = std::numeric_limits<int64_t>::max();
-    if (!TryParseMagnitude(Text, negative, magnitude, maxPos, maxPos + 1)) return false;
-    Value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
-    return true;
-}
-
-template <class CharT>
-bool ParseInt32(std::basic_string_view<CharT> Text, int32_t& Value)
-{
-    bool negative;
-    uint64_t magnitude;
-    constexpr uint64_t maxPos = std::numeric_limits<int32_t>::max();
-    if (!TryParseMagnitude(Text, negative, magnitude, maxPos, maxPos + 1)) return false;
-    Value =
-        static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude));
-    return true;
-}
-
-// 10^0 .. 10^19.
-constexpr std::array<uint64_t, 20> kPowersOf10 = [] {
-    std::array<uint64_t, 20> powers{};
-    uint64_t p = 1;
-    for (uint64_t& power : powers) {
-        power = p;
-        p *= 10;
+    negative = false;
+    // Most values are a few bare digits: no blanks, no sign, no overflow to watch for.
+    if (text.empty() || text.size() > 19 || static_cast<unsigned>(text[0]) - '0' > 9)
+        return TryParseSignedMagnitude(text, negative, magnitude, limitPos, limitNeg);
+    uint64_t value = 0;
+    for (const CharT c : text) {
+        const unsigned digit = static_cast<unsigned>(c) - '0';
+        if (digit > 9) return false;
+        value = value * 10 + digit;
     }
-    return powers;
-}();
+    if (value > limitPos) return false;
+    magnitude = value;
+    return true;
+}
+
+// An Int in its own range (the negative limit one further than the positive).
+template <class Int, class CharT>
+bool ParseInt(std::basic_string_view<CharT> Text, Int& Value)
+{
+    bool negative;
+    uint64_t magnitude;
+    constexpr uint64_t maxPos = std::numeric_limits<Int>::max();
+    if (!TryParseMagnitude(Text, negative, magnitude, maxPos, maxPos + 1)) return false;
+    Value = static_cast<Int>(negative ? 0 - magnitude : magnitude);
+    return true;
+}
 
 // The packed-decimal byte of 0 .. 99.
 constexpr std::array<uint8_t, 100> kPackedPairs = [] {
@@ -164,7 +149,7 @@ void PutBCDText(std::basic_string_view<CharT> text, uint8_t* lpData, int32_t nSi
 {
     if (lpData == nullptr || nSize <= 0) return;
     int64_t value = 0;
-    if (!ParseInt64(text, value)) value = 0;
+    if (!ParseInt(text, value)) value = 0;
     if (value < 0) throw EConvertError("a negative number has no packed-decimal form");
     TMySysData::SetBCDValue(static_cast<uint64_t>(value), lpData, nSize);
 }
@@ -178,13 +163,13 @@ void PutBINText(std::basic_string_view<CharT> text, uint8_t* lpData, int32_t nSi
         case 2:
         case 4: {
             int32_t value = 0;
-            if (!ParseInt32(text, value)) value = 0;
+            if (!ParseInt(text, value)) value = 0;
             PutBigEndian(lpData, static_cast<uint32_t>(value), nSize);
             break;
         }
         case 8: {
             int64_t value = 0;
-            if (!ParseInt64(text, value)) value = 0;
+            if (!ParseInt(text, value)) value = 0;
             PutBigEndian(lpData, static_cast<uint64_t>(value), 8);
             break;
         }
@@ -195,10 +180,10 @@ void PutBINText(std::basic_string_view<CharT> text, uint8_t* lpData, int32_t nSi
 
 }  // namespace
 
-bool TryParseInt64(std::u16string_view Text, int64_t& Value) { return ParseInt64(Text, Value); }
-bool TryParseInt64(std::string_view Text, int64_t& Value) { return ParseInt64(Text, Value); }
-bool TryParseInt32(std::u16string_view Text, int32_t& Value) { return ParseInt32(Text, Value); }
-bool TryParseInt32(std::string_view Text, int32_t& Value) { return ParseInt32(Text, Value); }
+bool TryParseInt64(std::u16string_view Text, int64_t& Value) { return ParseInt(Text, Value); }
+bool TryParseInt64(std::string_view Text, int64_t& Value) { return ParseInt(Text, Value); }
+bool TryParseInt32(std::u16string_view Text, int32_t& Value) { return ParseInt(Text, Value); }
+bool TryParseInt32(std::string_view Text, int32_t& Value) { return ParseInt(Text, Value); }
 
 TSDKRAMFieldInfo SetFieldInfo(const std::u16string& AImportName, TSDKImportFun AImportFun,
                               TSDKExportFun AExportFun, int32_t AOffset, int32_t ASize)
@@ -261,7 +246,7 @@ void TMySysData::SetBCDValue(uint64_t Value, uint8_t* lpData, int32_t nSize)
     // At least 2 * nSize digits, zero-padded on the left; a longer number keeps its leading digits, so
     // drop the surplus low digits first (rare: the field is too small for the number) and then fill
     // the bytes from the right, two digits at a time.
-    if (nSize < 10 && Value >= kPowersOf10[2 * nSize]) {
+    if (nSize < 10 && Value >= kDecimalPowers[2 * nSize]) {
         int digits = 1;
         for (uint64_t v = Value; v >= 10; v /= 10) ++digits;
         for (int64_t surplus = digits - int64_t{2} * nSize; surplus > 0; --surplus) Value /= 10;
