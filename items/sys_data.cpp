@@ -78,8 +78,8 @@ bool TryParseSignedMagnitude(std::basic_string_view<CharT> text, bool& negative,
 }
 
 template <class CharT>
-bool TryParseMagnitude(std::basic_string_view<CharT> text, bool& negative, uint64_t& magnitude, uint64_t limitPos,
-                       uint64_t limitNeg)
+inline bool TryParseMagnitude(std::basic_string_view<CharT> text, bool& negative, uint64_t& magnitude, uint64_t limitPos,
+                              uint64_t limitNeg)
 {
     negative = false;
     // Most values are a few bare digits: no blanks, no sign, no overflow to watch for.
@@ -115,7 +115,7 @@ constexpr std::array<uint8_t, 100> kPackedPairs = [] {
     return pairs;
 }();
 
-void PutBigEndian(uint8_t* dst, uint64_t value, int bytes)
+inline void PutBigEndian(uint8_t* dst, uint64_t value, int bytes)
 {
     switch (bytes) {
         case 8:
