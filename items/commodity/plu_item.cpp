@@ -171,8 +171,6 @@ size_t TSDKSttpPLUItem::SplitUtf8Row(const TMemoryStream& Stream, int32_t Index)
     // A tab byte is always a whole character in UTF-8, so splitting before decoding gives the values
     // that decoding the line and splitting it would give. Sixteen bytes at a time, the tabs are found
     // and the bytes outside 0x01..0x7F noted, in one pass.
-    // A value per tab and one more: room for them all up front, so the loop only writes.
-    if (FRowSpans.size() < length + 1) FRowSpans.resize(length + 1);
     TValueSpan* spans = FRowSpans.data();
     size_t count = 0;
     size_t start = 0;
@@ -187,6 +185,11 @@ size_t TSDKSttpPLUItem::SplitUtf8Row(const TMemoryStream& Stream, int32_t Index)
             chunk = tail;
         }
         auto [tabs, notAscii] = Classify16(chunk);
+        // Room for a value per tab of this chunk and the last value: the loop below only writes.
+        if (FRowSpans.size() < count + 17) {
+            FRowSpans.resize(2 * FRowSpans.size() + 32);
+            spans = FRowSpans.data();
+        }
         for (; tabs != 0; tabs &= tabs - 1) {
             const uint32_t before = (tabs & (0 - tabs)) - 1;  // the bytes before this tab
             const size_t tab = at + static_cast<size_t>(__builtin_ctz(tabs));
