@@ -171,7 +171,7 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    TSimulator simulator(quiet ? TSimLog{} : TSimLog{PrintLine});
+    TSimulator simulator(quiet ? TSimLog{} : TSimLog{PrintLine}, /*oneLoop=*/true);
     std::set<uint32_t> sections;
     try {
         for (const std::string& address : addresses) {

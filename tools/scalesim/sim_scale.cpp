@@ -3,8 +3,6 @@
 #include "support/ip_address.h"
 
 #include <arpa/inet.h>
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +18,8 @@ namespace {
 
 constexpr size_t kMaxDatagram = 65536;
 constexpr size_t kMaxPendingTcp = 1 << 20;  // a peer that sends garbage without end is dropped
+// Datagrams read from one socket per wake-up, so that a busy scale does not starve the others.
+constexpr int kDatagramsPerTurn = 16;
 
 std::string PeerText(const sockaddr_in& peer)
 {
@@ -74,7 +74,8 @@ std::string ViaText(TSimVia via)
     return "?";
 }
 
-TSimScale::TSimScale(TSimScaleConfig config, TSimLog log) : config_(std::move(config)), log_(std::move(log))
+TSimScale::TSimScale(TSimScaleConfig config, TSimLog log, std::shared_ptr<TSimLoop> loop)
+    : config_(std::move(config)), log_(std::move(log)), loop_(loop ? std::move(loop) : std::make_shared<TSimLoop>())
 {
     addr_ = TextToAddr(config_.Address);
     if (addr_ == 0) throw std::runtime_error("not an IPv4 address: " + config_.Address);
@@ -92,23 +93,41 @@ TSimScale::TSimScale(TSimScaleConfig config, TSimLog log) : config_(std::move(co
     }
     deviceNumber_ = GetDeviceNumber(BuildDeviceInfo(config_.Identity, addr_).ADeviceNo);
     datagram_.resize(kMaxDatagram);
-    wake_ = TSocketFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-    if (!wake_.Valid()) throw std::runtime_error("eventfd failed");
-    thread_ = std::thread([this] { Run(); });
+    StartWatching();
 }
 
 TSimScale::~TSimScale() { Stop(); }
+
+void TSimScale::StartWatching()
+{
+    std::exception_ptr failed;
+    loop_->Call([&] {
+        try {
+            loop_->Watch(udp_.Get(), this, [this] { ReadDatagrams(udp_.Get(), TSimVia::Udp); });
+            loop_->Watch(listener_.Get(), this, [this] { Accept(); });
+            if (broadcast_.Valid())
+                loop_->Watch(broadcast_.Get(), this, [this] { ReadDatagrams(broadcast_.Get(), TSimVia::Broadcast); });
+        } catch (...) {
+            loop_->Forget(this);
+            failed = std::current_exception();
+        }
+    });
+    if (failed) std::rethrow_exception(failed);
+}
 
 void TSimScale::Stop()
 {
     {
         std::lock_guard guard(lock_);
+        if (stopping_) return;
         stopping_ = true;
     }
     changed_.notify_all();
-    const uint64_t one = 1;
-    if (wake_.Valid()) [[maybe_unused]] auto n = ::write(wake_.Get(), &one, sizeof one);
-    if (thread_.joinable()) thread_.join();
+    // Once forgotten, the loop calls nothing of this scale again: no watch, no timer, no injection.
+    loop_->Call([this] {
+        loop_->Forget(this);
+        connections_.clear();
+    });
 }
 
 TSimIdentity TSimScale::Identity() const
@@ -167,12 +186,25 @@ bool TSimScale::WaitForReceived(size_t count, int timeoutMs) const
 
 void TSimScale::Inject(TMyBytes frame, const sockaddr_in& peer)
 {
-    {
-        std::lock_guard guard(lock_);
-        injected_.push_back(TInjected{std::move(frame), peer});
+    // Posted under the lock that Stop takes first, so a post is either refused or forgotten by Stop.
+    std::lock_guard guard(lock_);
+    if (stopping_) return;
+    injected_.push_back(TInjected{std::move(frame), peer});
+    loop_->Post(this, [this] { HandleInjected(); });
+}
+
+void TSimScale::HandleInjected()
+{
+    while (!busy_) {
+        TInjected request;
+        {
+            std::lock_guard guard(lock_);
+            if (injected_.empty()) return;
+            request = std::move(injected_.front());
+            injected_.pop_front();
+        }
+        Process(std::move(request.Frame), TSimVia::Section, request.Peer, nullptr);
     }
-    const uint64_t one = 1;
-    [[maybe_unused]] auto n = ::write(wake_.Get(), &one, sizeof one);
 }
 
 void TSimScale::Log(const std::string& line) const
@@ -180,90 +212,94 @@ void TSimScale::Log(const std::string& line) const
     if (log_) log_("[" + config_.Address + "] " + line);
 }
 
-bool TSimScale::Pause(int ms)
+void TSimScale::ReadDatagrams(int fd, TSimVia via)
 {
-    std::unique_lock guard(lock_);
-    return !changed_.wait_for(guard, std::chrono::milliseconds(ms), [&] { return stopping_; });
-}
-
-void TSimScale::Run()
-{
-    while (true) {
-        std::vector<pollfd>& fds = pollFds_;
-        fds.assign({{wake_.Get(), POLLIN, 0}, {udp_.Get(), POLLIN, 0}, {listener_.Get(), POLLIN, 0}});
-        if (broadcast_.Valid()) fds.push_back({broadcast_.Get(), POLLIN, 0});
-        const size_t firstConnection = fds.size();
-        for (const TConnection& c : connections_) fds.push_back({c.Fd.Get(), POLLIN, 0});
-
-        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
-
-        std::deque<TInjected> injected;
-        {
-            std::lock_guard guard(lock_);
-            if (stopping_) break;
-            injected.swap(injected_);
-        }
-        if (fds[0].revents) {
-            uint64_t count;
-            [[maybe_unused]] auto n = ::read(wake_.Get(), &count, sizeof count);
-        }
-        for (TInjected& request : injected) Process(std::move(request.Frame), TSimVia::Section, request.Peer, nullptr);
-        if (fds[1].revents) ReadDatagram(udp_.Get(), TSimVia::Udp);
-        if (broadcast_.Valid() && fds[3].revents) ReadDatagram(broadcast_.Get(), TSimVia::Broadcast);
-
-        // Connections first (their indexes match fds), then new ones.
-        std::vector<TConnection> kept;
-        for (size_t i = 0; i < connections_.size(); ++i) {
-            bool closed = false;
-            if (fds[firstConnection + i].revents) ReadConnection(connections_[i], closed);
-            if (!closed) kept.push_back(std::move(connections_[i]));
-        }
-        connections_ = std::move(kept);
-        if (fds[2].revents) {
-            TConnection conn;
-            socklen_t len = sizeof conn.Peer;
-            conn.Fd = TSocketFd(::accept4(listener_.Get(), reinterpret_cast<sockaddr*>(&conn.Peer), &len, SOCK_CLOEXEC));
-            if (conn.Fd.Valid()) {
-                Log("tcp connection from " + PeerText(conn.Peer));
-                connections_.push_back(std::move(conn));
-            }
-        }
+    for (int i = 0; i < kDatagramsPerTurn && !busy_; ++i) {
+        sockaddr_in peer{};
+        socklen_t len = sizeof peer;
+        const ssize_t n =
+            ::recvfrom(fd, datagram_.data(), datagram_.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&peer), &len);
+        if (n < 0) return;
+        Process(TMyBytes(datagram_.begin(), datagram_.begin() + n), via, peer, nullptr);
     }
 }
 
-void TSimScale::ReadDatagram(int fd, TSimVia via)
+void TSimScale::Accept()
 {
-    sockaddr_in peer{};
-    socklen_t len = sizeof peer;
-    const ssize_t n =
-        ::recvfrom(fd, datagram_.data(), datagram_.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&peer), &len);
-    if (n < 0) return;
-    Process(TMyBytes(datagram_.begin(), datagram_.begin() + n), via, peer, nullptr);
+    auto conn = std::make_shared<TConnection>();
+    socklen_t len = sizeof conn->Peer;
+    conn->Fd = TSocketFd(
+        ::accept4(listener_.Get(), reinterpret_cast<sockaddr*>(&conn->Peer), &len, SOCK_CLOEXEC));
+    if (!conn->Fd.Valid()) return;
+    Log("tcp connection from " + PeerText(conn->Peer));
+    const int fd = conn->Fd.Get();
+    connections_[fd] = conn;
+    loop_->Watch(fd, this, [this, fd] { ReadConnection(fd); });
+    if (busy_) loop_->Enable(fd, false);
 }
 
-void TSimScale::ReadConnection(TConnection& conn, bool& closed)
+void TSimScale::CloseConnection(int fd)
 {
+    loop_->Unwatch(fd);
+    // A request of this connection still in a delay keeps its TConnection (and socket) until it ends.
+    connections_.erase(fd);
+}
+
+void TSimScale::ReadConnection(int fd)
+{
+    const auto it = connections_.find(fd);
+    if (it == connections_.end()) return;
+    const std::shared_ptr<TConnection> conn = it->second;
     uint8_t chunk[8192];
-    const ssize_t n = ::recv(conn.Fd.Get(), chunk, sizeof chunk, MSG_DONTWAIT);
+    const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-        closed = true;
+        CloseConnection(fd);
         return;
     }
     if (n < 0) return;
-    conn.Buffer.insert(conn.Buffer.end(), chunk, chunk + n);
-    // The stream is cut into packets by their headers, as the library does.
-    while (conn.Buffer.size() >= kSttpHeaderSize) {
-        const size_t dataLen = (size_t{conn.Buffer[11]} << 8) | conn.Buffer[12];
-        const size_t total = kSttpHeaderSize + (dataLen > 0 ? dataLen + 2 : 0);
-        if (conn.Buffer.size() < total) break;
-        TMyBytes frame(conn.Buffer.begin(), conn.Buffer.begin() + static_cast<long>(total));
-        conn.Buffer.erase(conn.Buffer.begin(), conn.Buffer.begin() + static_cast<long>(total));
-        Process(std::move(frame), TSimVia::Tcp, conn.Peer, &conn);
-    }
-    if (conn.Buffer.size() > kMaxPendingTcp) closed = true;
+    conn->Buffer.insert(conn->Buffer.end(), chunk, chunk + n);
+    HandleBuffered(conn);
+    if (conn->Buffer.size() > kMaxPendingTcp) CloseConnection(fd);
 }
 
-void TSimScale::Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, TConnection* conn)
+void TSimScale::HandleBuffered(const std::shared_ptr<TConnection>& conn)
+{
+    // The stream is cut into packets by their headers, as the library does.
+    while (!busy_ && conn->Buffer.size() >= kSttpHeaderSize) {
+        const size_t dataLen = (size_t{conn->Buffer[11]} << 8) | conn->Buffer[12];
+        const size_t total = kSttpHeaderSize + (dataLen > 0 ? dataLen + 2 : 0);
+        if (conn->Buffer.size() < total) break;
+        TMyBytes frame(conn->Buffer.begin(), conn->Buffer.begin() + static_cast<long>(total));
+        conn->Buffer.erase(conn->Buffer.begin(), conn->Buffer.begin() + static_cast<long>(total));
+        Process(std::move(frame), TSimVia::Tcp, conn->Peer, conn);
+    }
+}
+
+void TSimScale::Hold()
+{
+    if (busy_) return;
+    busy_ = true;
+    loop_->Enable(udp_.Get(), false);
+    if (broadcast_.Valid()) loop_->Enable(broadcast_.Get(), false);
+    for (const auto& [fd, conn] : connections_) loop_->Enable(fd, false);
+}
+
+void TSimScale::Release()
+{
+    if (!busy_) return;
+    busy_ = false;
+    // What waited meanwhile, in the order a thread reading its sockets would have taken it.
+    HandleInjected();
+    std::vector<std::shared_ptr<TConnection>> open;
+    for (const auto& [fd, conn] : connections_) open.push_back(conn);
+    for (const auto& conn : open) HandleBuffered(conn);
+    if (busy_) return;
+    loop_->Enable(udp_.Get(), true);
+    if (broadcast_.Valid()) loop_->Enable(broadcast_.Get(), true);
+    for (const auto& [fd, conn] : connections_) loop_->Enable(fd, true);
+}
+
+void TSimScale::Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, std::shared_ptr<TConnection> conn)
 {
     if (config_.RecordReceived) {
         {
@@ -275,31 +311,47 @@ void TSimScale::Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, TC
     }
     if (Logging()) Log(ViaText(via) + " from " + PeerText(peer) + ": " + Describe(frame) + " [" + Hex(frame, 24) + "]");
 
-    TSimRequest request;
-    request.Head = TSttpProtocol::GetHeadInfo(frame);
-    const auto outcome = faults_.Apply(TSimFaultSide::Request, request.Head.CMD, request.Head.Param, frame);
+    auto job = std::make_shared<TJob>();
+    job->Via = via;
+    job->Peer = peer;
+    job->Conn = std::move(conn);
+    job->Request.Head = TSttpProtocol::GetHeadInfo(frame);
+    const auto outcome = faults_.Apply(TSimFaultSide::Request, job->Request.Head.CMD, job->Request.Head.Param, frame);
+    job->Frame = std::move(frame);
+    job->Duplicated = outcome.Duplicated;
     if (outcome.Dropped) {
         Log("fault: request dropped");
         return;
     }
-    if (outcome.DelayMs > 0 && !Pause(outcome.DelayMs)) return;
-
-    std::vector<TMyBytes> answers;
     if (outcome.RefuseWith) {
-        request.Frame = frame;
-        answers.push_back(Error(request, *outcome.RefuseWith));
+        job->Request.Frame = job->Frame;
+        job->Answers.push_back(Error(job->Request, *outcome.RefuseWith));
         Log("fault: refused with reason " + std::to_string(*outcome.RefuseWith));
-    } else {
-        if (!TSttpProtocol::CheckPackage(frame)) {
+    }
+    if (outcome.DelayMs > 0) {
+        Hold();
+        loop_->After(outcome.DelayMs, this, [this, job] { Handle(job); });
+        return;
+    }
+    Handle(job);
+}
+
+void TSimScale::Handle(const TJobPtr& job)
+{
+    // A refusal of the fault layer is the whole answer.
+    if (job->Answers.empty()) {
+        if (!TSttpProtocol::CheckPackage(job->Frame)) {
             Log("ignored: not a valid Sttp frame");
+            Release();
             return;
         }
-        request.Head = TSttpProtocol::GetHeadInfo(frame);
-        request.Data = TSttpProtocol::GetData(frame);
-        request.Frame = std::move(frame);
-        request.Tcp = via == TSimVia::Tcp;
-        request.PeerAddr = AddrToText8(ntohl(peer.sin_addr.s_addr));
-        request.PeerPort = ntohs(peer.sin_port);
+        TSimRequest& request = job->Request;
+        request.Head = TSttpProtocol::GetHeadInfo(job->Frame);
+        request.Data = TSttpProtocol::GetData(job->Frame);
+        request.Frame = std::move(job->Frame);
+        request.Tcp = job->Via == TSimVia::Tcp;
+        request.PeerAddr = AddrToText8(ntohl(job->Peer.sin_addr.s_addr));
+        request.PeerPort = ntohs(job->Peer.sin_port);
 
         TSimHandler handler;
         {
@@ -310,30 +362,48 @@ void TSimScale::Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, TC
         if (!handler) handler = TSimHandlerTable::Global().Find(request.Head.CMD);
         if (!handler) {
             Log("no handler for this command: no answer");
+            Release();
             return;
         }
         // A duplicated request is handled twice, as a scale that got it twice would.
-        for (int round = 0; round < (outcome.Duplicated ? 2 : 1); ++round) {
+        for (int round = 0; round < (job->Duplicated ? 2 : 1); ++round) {
             try {
                 std::vector<TMyBytes> more = handler(*this, request);
-                for (TMyBytes& answer : more) answers.push_back(std::move(answer));
+                for (TMyBytes& answer : more) job->Answers.push_back(std::move(answer));
             } catch (const std::exception& e) {
                 Log(std::string("handler failed: ") + e.what());
+                Release();
                 return;
             }
         }
     }
+    SendAnswers(job);
+}
 
-    for (TMyBytes& answer : answers) {
-        const auto sent = faults_.Apply(TSimFaultSide::Answer, request.Head.CMD, request.Head.Param, answer);
+void TSimScale::SendAnswers(const TJobPtr& job)
+{
+    while (job->Next < job->Answers.size()) {
+        TMyBytes& answer = job->Answers[job->Next++];
+        const auto sent = faults_.Apply(TSimFaultSide::Answer, job->Request.Head.CMD, job->Request.Head.Param, answer);
         if (sent.Dropped) {
             Log("fault: answer dropped");
             continue;
         }
-        if (sent.DelayMs > 0 && !Pause(sent.DelayMs)) return;
-        SendAnswer(answer, peer, conn);
-        if (sent.Duplicated) SendAnswer(answer, peer, conn);
+        const auto send = [this, job, &answer, twice = sent.Duplicated] {
+            SendAnswer(answer, job->Peer, job->Conn.get());
+            if (twice) SendAnswer(answer, job->Peer, job->Conn.get());
+        };
+        if (sent.DelayMs > 0) {
+            Hold();
+            loop_->After(sent.DelayMs, this, [this, job, send] {
+                send();
+                SendAnswers(job);
+            });
+            return;
+        }
+        send();
     }
+    Release();
 }
 
 void TSimScale::SendAnswer(const TMyBytes& answer, const sockaddr_in& peer, TConnection* conn)

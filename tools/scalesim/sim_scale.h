@@ -1,5 +1,6 @@
 // One emulated scale: UDP and TCP on its own loopback address, the handler table, its record store,
-// its fault layer, and a record of every frame it received. Runs on a thread of its own.
+// its fault layer, and a record of every frame it received. Runs on an event loop, its own or one
+// shared with other scales; a request is handled whole (delays included) before the next is read.
 #pragma once
 
 #include "protocol/socket_fd.h"
@@ -7,17 +8,16 @@
 #include "tools/scalesim/handler_table.h"
 #include "tools/scalesim/record_store.h"
 #include "tools/scalesim/sim_identity.h"
-
-#include <poll.h>
+#include "tools/scalesim/sim_loop.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace scalink::sim {
@@ -47,9 +47,9 @@ using TSimLog = std::function<void(const std::string& line)>;
 
 class TSimScale {
 public:
-    // Binds UDP and TCP on the address and starts answering; throws std::runtime_error when a port is
-    // taken or the address is not local.
-    explicit TSimScale(TSimScaleConfig config, TSimLog log = {});
+    // Binds UDP and TCP on the address and starts answering on loop (a loop of its own when none is
+    // given); throws std::runtime_error when a port is taken or the address is not local.
+    explicit TSimScale(TSimScaleConfig config, TSimLog log = {}, std::shared_ptr<TSimLoop> loop = {});
     ~TSimScale();
     TSimScale(const TSimScale&) = delete;
     TSimScale& operator=(const TSimScale&) = delete;
@@ -95,15 +95,36 @@ private:
         TMyBytes Frame;
         sockaddr_in Peer;
     };
+    // One request on its way through the fault layer, its handler and its answers.
+    struct TJob {
+        TMyBytes Frame;
+        TSimVia Via = TSimVia::Udp;
+        sockaddr_in Peer{};
+        std::shared_ptr<TConnection> Conn;  // the TCP connection it came on, else null
+        TSimRequest Request;
+        bool Duplicated = false;  // handled twice
+        std::vector<TMyBytes> Answers;
+        size_t Next = 0;  // the answer to send next
+    };
+    using TJobPtr = std::shared_ptr<TJob>;
 
-    void Run();
-    void ReadDatagram(int fd, TSimVia via);
-    void ReadConnection(TConnection& conn, bool& closed);
-    // Handles one request and sends its answers: over conn when it came by TCP, else over UDP to peer.
-    void Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, TConnection* conn);
+    void StartWatching();
+    void ReadDatagrams(int fd, TSimVia via);
+    void Accept();
+    void ReadConnection(int fd);
+    // Cuts the whole packets out of the connection's buffer and handles them, while the scale is free.
+    void HandleBuffered(const std::shared_ptr<TConnection>& conn);
+    void CloseConnection(int fd);
+    void HandleInjected();
+
+    // The stages of a request; a delay holds the scale (nothing more is read) until the stage after it.
+    void Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, std::shared_ptr<TConnection> conn);
+    void Handle(const TJobPtr& job);
+    void SendAnswers(const TJobPtr& job);
     void SendAnswer(const TMyBytes& answer, const sockaddr_in& peer, TConnection* conn);
-    // false when the scale was stopped meanwhile.
-    bool Pause(int ms);
+    void Hold();
+    void Release();
+
     void Log(const std::string& line) const;
     // Whether log lines go anywhere: per-frame lines are not even formatted otherwise.
     bool Logging() const { return static_cast<bool>(log_); }
@@ -112,10 +133,13 @@ private:
     uint32_t addr_ = 0;
     TSimLog log_;
 
-    TSocketFd udp_, broadcast_, listener_, wake_;
-    std::vector<TConnection> connections_;
-    std::vector<pollfd> pollFds_;  // reused by every turn of Run
-    TMyBytes datagram_;            // the receive buffer of every datagram
+    std::shared_ptr<TSimLoop> loop_;
+    TSocketFd udp_, broadcast_, listener_;
+    // The loop thread's alone: connections by socket, the receive buffer, and whether a request is
+    // in a delay.
+    std::map<int, std::shared_ptr<TConnection>> connections_;
+    TMyBytes datagram_;
+    bool busy_ = false;
     std::atomic<int32_t> deviceNumber_{0};
 
     TSimRecordStore store_;
@@ -127,8 +151,6 @@ private:
     std::vector<TSimReceivedFrame> received_;
     std::deque<TInjected> injected_;
     bool stopping_ = false;
-
-    std::thread thread_;
 };
 
 std::string ViaText(TSimVia via);

@@ -13,7 +13,9 @@
 
 namespace scalink::sim {
 
-TSimulator::TSimulator(TSimLog log) : log_(std::move(log)), wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+TSimulator::TSimulator(TSimLog log, bool oneLoop)
+    : log_(std::move(log)), loop_(oneLoop ? std::make_shared<TSimLoop>() : nullptr),
+      wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
     if (!wake_.Valid()) throw std::runtime_error("eventfd failed");
 }
@@ -22,7 +24,7 @@ TSimulator::~TSimulator() { Stop(); }
 
 TSimScale& TSimulator::AddScale(TSimScaleConfig config)
 {
-    auto scale = std::make_unique<TSimScale>(std::move(config), log_);
+    auto scale = std::make_unique<TSimScale>(std::move(config), log_, loop_);
     std::lock_guard guard(lock_);
     scales_.push_back(std::move(scale));
     return *scales_.back();

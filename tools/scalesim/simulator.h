@@ -22,7 +22,10 @@ namespace scalink::sim {
 
 class TSimulator {
 public:
-    explicit TSimulator(TSimLog log = {});
+    // oneLoop: every scale of this simulator answers on one shared event loop (the emulator program,
+    // serving hundreds of scales); otherwise each scale has a loop of its own, so that a test handler
+    // that blocks holds up its own scale alone.
+    explicit TSimulator(TSimLog log = {}, bool oneLoop = false);
     ~TSimulator();
     TSimulator(const TSimulator&) = delete;
     TSimulator& operator=(const TSimulator&) = delete;
@@ -42,6 +45,7 @@ private:
     void RunRelay();
 
     TSimLog log_;
+    std::shared_ptr<TSimLoop> loop_;  // null: a loop per scale
     mutable std::mutex lock_;
     std::vector<std::unique_ptr<TSimScale>> scales_;
     struct TSection {

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
+#include <random>
 #include <thread>
 
 namespace scalink::sim {
@@ -276,6 +278,40 @@ TEST(SimScaleSetup, AddressInUseIsReported)
     EXPECT_FALSE(second.ServeSection(AddrToText8(scales.SectionAddr())));
     config.Address = "300.1.1.1";
     EXPECT_THROW(second.AddScale(config), std::runtime_error);
+}
+
+// The emulator program serves every scale on one loop: a request held in a delay holds up its own
+// scale and no other.
+TEST(SimSharedLoop, ADelayHoldsUpItsOwnScaleAlone)
+{
+    TSimulator simulator({}, /*oneLoop=*/true);
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<uint32_t> octet(1, 254);
+    TSimScale* slow = nullptr;
+    TSimScale* fast = nullptr;
+    for (int attempt = 0; attempt < 50 && !fast; ++attempt) {
+        const uint32_t network = (127u << 24) | (octet(random) << 16) | (octet(random) << 8);
+        TSimScaleConfig config;
+        config.ListenBroadcast = false;
+        try {
+            config.Address = AddrToText8(network | 1);
+            slow = &simulator.AddScale(config);
+            config.Address = AddrToText8(network | 2);
+            fast = &simulator.AddScale(config);
+        } catch (const std::runtime_error&) {
+            continue;  // taken by another process
+        }
+    }
+    ASSERT_NE(fast, nullptr);
+    slow->Faults().Add(TSimFault::Delay(1500, kCmdEcho));
+
+    TSDKUDPClientClass toSlow(AddrToText(slow->Addr()), 7001);
+    TSDKUDPClientClass toFast(AddrToText(fast->Addr()), 7001);
+    auto held = std::async(std::launch::async, [&] { return toSlow.GetData(Request(kCmdEcho, 1), 5000, 1); });
+    ASSERT_TRUE(slow->WaitForReceived(1, 2000));
+    // Well inside the other scale's delay.
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(toFast.GetData(Request(kCmdEcho, 2), 1000, 1)).Param, 2);
+    EXPECT_EQ(TSttpProtocol::GetHeadInfo(held.get()).Param, 1);
 }
 
 #ifdef SCALESIM_PROGRAM

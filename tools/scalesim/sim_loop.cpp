@@ -1,0 +1,182 @@
+#include "tools/scalesim/sim_loop.h"
+
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <future>
+#include <stdexcept>
+#include <string>
+
+namespace scalink::sim {
+
+namespace {
+
+constexpr int kEventsPerWait = 64;
+
+}  // namespace
+
+TSimLoop::TSimLoop()
+    : epoll_(::epoll_create1(EPOLL_CLOEXEC)), wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+    if (!epoll_.Valid() || !wake_.Valid()) throw std::runtime_error(std::string("event loop: ") + std::strerror(errno));
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = wake_.Get();
+    if (::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, wake_.Get(), &event) < 0)
+        throw std::runtime_error(std::string("event loop: ") + std::strerror(errno));
+    thread_ = std::thread([this] { Run(); });
+}
+
+TSimLoop::~TSimLoop()
+{
+    {
+        std::lock_guard guard(lock_);
+        stopping_ = true;
+    }
+    Wake();
+    thread_.join();
+}
+
+void TSimLoop::Wake()
+{
+    const uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(wake_.Get(), &one, sizeof one);
+}
+
+void TSimLoop::Call(const TCallback& fn)
+{
+    if (InLoop()) {
+        fn();
+        return;
+    }
+    std::promise<void> done;
+    Post(nullptr, [&] {
+        fn();
+        done.set_value();
+    });
+    done.get_future().wait();
+}
+
+void TSimLoop::Post(const void* owner, TCallback fn)
+{
+    {
+        std::lock_guard guard(lock_);
+        posted_.push_back(TPosted{owner, std::move(fn)});
+    }
+    Wake();
+}
+
+void TSimLoop::Watch(int fd, const void* owner, TCallback onReadable)
+{
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = fd;
+    if (::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, fd, &event) < 0)
+        throw std::runtime_error(std::string("event loop: cannot watch a socket: ") + std::strerror(errno));
+    watches_[fd] = TWatch{owner, std::move(onReadable), true};
+}
+
+void TSimLoop::Unwatch(int fd)
+{
+    if (watches_.erase(fd) == 0) return;
+    ::epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, fd, nullptr);
+}
+
+void TSimLoop::Enable(int fd, bool enabled)
+{
+    const auto it = watches_.find(fd);
+    if (it == watches_.end() || it->second.Enabled == enabled) return;
+    it->second.Enabled = enabled;
+    epoll_event event{};
+    event.events = enabled ? static_cast<uint32_t>(EPOLLIN) : 0u;
+    event.data.fd = fd;
+    ::epoll_ctl(epoll_.Get(), EPOLL_CTL_MOD, fd, &event);
+}
+
+void TSimLoop::After(int ms, const void* owner, TCallback fn)
+{
+    timers_.emplace(TClock::now() + std::chrono::milliseconds(ms), TTimer{owner, std::move(fn)});
+}
+
+void TSimLoop::Forget(const void* owner)
+{
+    for (auto it = watches_.begin(); it != watches_.end();) {
+        if (it->second.Owner == owner) {
+            ::epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, it->first, nullptr);
+            it = watches_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(timers_, [owner](const auto& entry) { return entry.second.Owner == owner; });
+    std::lock_guard guard(lock_);
+    std::erase_if(posted_, [owner](const TPosted& p) { return p.Owner == owner; });
+}
+
+void TSimLoop::RunPosted()
+{
+    // One at a time, so that a callback that makes another owner Forget its posts is obeyed at once.
+    while (true) {
+        TPosted next;
+        {
+            std::lock_guard guard(lock_);
+            if (posted_.empty()) return;
+            next = std::move(posted_.front());
+            posted_.pop_front();
+        }
+        next.Fn();
+    }
+}
+
+void TSimLoop::RunDueTimers()
+{
+    const TClock::time_point now = TClock::now();
+    while (!timers_.empty() && timers_.begin()->first <= now) {
+        TCallback fn = std::move(timers_.begin()->second.Fn);
+        timers_.erase(timers_.begin());
+        fn();
+    }
+}
+
+int TSimLoop::MsToNextTimer() const
+{
+    if (timers_.empty()) return -1;
+    const auto left = timers_.begin()->first - TClock::now();
+    if (left <= TClock::duration::zero()) return 0;
+    // Rounded up: waking a little early would only spin until the timer is due.
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+void TSimLoop::Run()
+{
+    epoll_event events[kEventsPerWait];
+    while (true) {
+        RunPosted();
+        {
+            std::lock_guard guard(lock_);
+            if (stopping_ && posted_.empty()) return;
+        }
+        RunDueTimers();
+        const int n = ::epoll_wait(epoll_.Get(), events, kEventsPerWait, MsToNextTimer());
+        if (n < 0 && errno != EINTR) return;
+        for (int i = 0; i < n; ++i) {
+            const int fd = events[i].data.fd;
+            if (fd == wake_.Get()) {
+                uint64_t count;
+                [[maybe_unused]] auto r = ::read(fd, &count, sizeof count);
+                continue;
+            }
+            // An earlier callback of this batch may have dropped or paused the watch; a copy of the
+            // callback survives the watch being dropped by the callback itself.
+            const auto it = watches_.find(fd);
+            if (it == watches_.end() || !it->second.Enabled) continue;
+            TCallback onReadable = it->second.OnReadable;
+            onReadable();
+        }
+    }
+}
+
+}  // namespace scalink::sim

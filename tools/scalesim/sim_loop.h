@@ -1,0 +1,82 @@
+// One thread that waits on many sockets at once (epoll) and runs timers. Scales that share a loop
+// cost one wake-up per batch of ready packets instead of a thread each, and a delayed answer is a
+// timer rather than a sleeping thread.
+//
+// Everything a loop calls runs on its thread, one callback at a time. Watches and timers are added
+// and dropped on that thread (from a callback, or through Call from any other thread).
+#pragma once
+
+#include "protocol/socket_fd.h"
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace scalink::sim {
+
+class TSimLoop {
+public:
+    using TCallback = std::function<void()>;
+
+    TSimLoop();
+    // Runs what was posted up to now, then stops and joins the thread.
+    ~TSimLoop();
+    TSimLoop(const TSimLoop&) = delete;
+    TSimLoop& operator=(const TSimLoop&) = delete;
+
+    bool InLoop() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+    // Runs fn on the loop thread and returns when it has run (at once when called on that thread).
+    void Call(const TCallback& fn);
+    // Queues fn for the loop thread; owner tags it for Forget.
+    void Post(const void* owner, TCallback fn);
+
+    // Loop thread only. OnReadable runs whenever fd is readable (or has an error pending) while the
+    // watch is enabled; level-triggered, so unread data calls it again.
+    void Watch(int fd, const void* owner, TCallback onReadable);
+    void Unwatch(int fd);
+    void Enable(int fd, bool enabled);
+    // Loop thread only: fn runs once, ms milliseconds from now.
+    void After(int ms, const void* owner, TCallback fn);
+    // Loop thread only: drops every watch, timer and posted callback of owner.
+    void Forget(const void* owner);
+
+private:
+    using TClock = std::chrono::steady_clock;
+    struct TWatch {
+        const void* Owner;
+        TCallback OnReadable;
+        bool Enabled;
+    };
+    struct TTimer {
+        const void* Owner;
+        TCallback Fn;
+    };
+    struct TPosted {
+        const void* Owner;
+        TCallback Fn;
+    };
+
+    void Run();
+    void RunPosted();
+    void RunDueTimers();
+    int MsToNextTimer() const;
+    void Wake();
+
+    TSocketFd epoll_, wake_;
+    std::unordered_map<int, TWatch> watches_;
+    std::multimap<TClock::time_point, TTimer> timers_;
+
+    std::mutex lock_;  // posted_ and stopping_
+    std::deque<TPosted> posted_;
+    bool stopping_ = false;
+
+    std::thread thread_;
+};
+
+}  // namespace scalink::sim
