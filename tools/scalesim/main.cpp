@@ -14,6 +14,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <thread>
 
 using namespace scalink;
 using namespace scalink::sim;
@@ -171,7 +173,8 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    TSimulator simulator(quiet ? TSimLog{} : TSimLog{PrintLine}, /*oneLoop=*/true);
+    // One event loop per processor serves every scale; no thread per scale.
+    TSimulator simulator(quiet ? TSimLog{} : TSimLog{PrintLine}, std::max(1u, std::thread::hardware_concurrency()));
     std::set<uint32_t> sections;
     try {
         for (const std::string& address : addresses) {

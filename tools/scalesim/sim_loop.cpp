@@ -72,28 +72,17 @@ void TSimLoop::Post(const void* owner, TCallback fn)
 void TSimLoop::Watch(int fd, const void* owner, TCallback onReadable)
 {
     epoll_event event{};
-    event.events = EPOLLIN;
+    event.events = EPOLLIN | EPOLLET;
     event.data.fd = fd;
     if (::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, fd, &event) < 0)
         throw std::runtime_error(std::string("event loop: cannot watch a socket: ") + std::strerror(errno));
-    watches_[fd] = TWatch{owner, std::move(onReadable), true};
+    watches_[fd] = TWatch{owner, std::move(onReadable)};
 }
 
 void TSimLoop::Unwatch(int fd)
 {
     if (watches_.erase(fd) == 0) return;
     ::epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, fd, nullptr);
-}
-
-void TSimLoop::Enable(int fd, bool enabled)
-{
-    const auto it = watches_.find(fd);
-    if (it == watches_.end() || it->second.Enabled == enabled) return;
-    it->second.Enabled = enabled;
-    epoll_event event{};
-    event.events = enabled ? static_cast<uint32_t>(EPOLLIN) : 0u;
-    event.data.fd = fd;
-    ::epoll_ctl(epoll_.Get(), EPOLL_CTL_MOD, fd, &event);
 }
 
 void TSimLoop::After(int ms, const void* owner, TCallback fn)
@@ -169,10 +158,10 @@ void TSimLoop::Run()
                 [[maybe_unused]] auto r = ::read(fd, &count, sizeof count);
                 continue;
             }
-            // An earlier callback of this batch may have dropped or paused the watch; a copy of the
-            // callback survives the watch being dropped by the callback itself.
+            // An earlier callback of this batch may have dropped the watch; a copy of the callback
+            // survives the watch being dropped by the callback itself.
             const auto it = watches_.find(fd);
-            if (it == watches_.end() || !it->second.Enabled) continue;
+            if (it == watches_.end()) continue;
             TCallback onReadable = it->second.OnReadable;
             onReadable();
         }

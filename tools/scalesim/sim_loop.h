@@ -36,11 +36,11 @@ public:
     // Queues fn for the loop thread; owner tags it for Forget.
     void Post(const void* owner, TCallback fn);
 
-    // Loop thread only. OnReadable runs whenever fd is readable (or has an error pending) while the
-    // watch is enabled; level-triggered, so unread data calls it again.
+    // Loop thread only. OnReadable runs when fd becomes readable (or has an error pending). Edge-
+    // triggered: it must read until the socket has nothing more, or it is not called again until
+    // more arrives.
     void Watch(int fd, const void* owner, TCallback onReadable);
     void Unwatch(int fd);
-    void Enable(int fd, bool enabled);
     // Loop thread only: fn runs once, ms milliseconds from now.
     void After(int ms, const void* owner, TCallback fn);
     // Loop thread only: drops every watch, timer and posted callback of owner.
@@ -51,7 +51,6 @@ private:
     struct TWatch {
         const void* Owner;
         TCallback OnReadable;
-        bool Enabled;
     };
     struct TTimer {
         const void* Owner;

@@ -3,6 +3,7 @@
 #include "support/ip_address.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,8 +19,8 @@ namespace {
 
 constexpr size_t kMaxDatagram = 65536;
 constexpr size_t kMaxPendingTcp = 1 << 20;  // a peer that sends garbage without end is dropped
-// Datagrams read from one socket per wake-up, so that a busy scale does not starve the others.
-constexpr int kDatagramsPerTurn = 16;
+// Datagrams kept while a request is in a delay; more are dropped, as a full socket buffer would.
+constexpr size_t kMaxInbox = 4096;
 
 std::string PeerText(const sockaddr_in& peer)
 {
@@ -82,6 +83,8 @@ TSimScale::TSimScale(TSimScaleConfig config, TSimLog log, std::shared_ptr<TSimLo
     udp_ = BindSocket(SOCK_DGRAM, config_.Address, config_.UdpPort, false);
     listener_ = BindSocket(SOCK_STREAM, config_.Address, config_.TcpPort, true);
     if (::listen(listener_.Get(), 16) < 0) throw std::runtime_error("listen failed");
+    // Connections are accepted until none is left: an accept must never block the loop.
+    ::fcntl(listener_.Get(), F_SETFL, ::fcntl(listener_.Get(), F_GETFL) | O_NONBLOCK);
     if (config_.ListenBroadcast) {
         // Every socket bound to the broadcast address with SO_REUSEADDR gets its own copy, so scales in
         // any number of processes all hear a search sent there.
@@ -214,28 +217,42 @@ void TSimScale::Log(const std::string& line) const
 
 void TSimScale::ReadDatagrams(int fd, TSimVia via)
 {
-    for (int i = 0; i < kDatagramsPerTurn && !busy_; ++i) {
+    while (true) {
         sockaddr_in peer{};
         socklen_t len = sizeof peer;
         const ssize_t n =
             ::recvfrom(fd, datagram_.data(), datagram_.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&peer), &len);
-        if (n < 0) return;
-        Process(TMyBytes(datagram_.begin(), datagram_.begin() + n), via, peer, nullptr);
+        if (n < 0) break;
+        if (inbox_.size() >= kMaxInbox) {
+            Log("inbox full: datagram dropped");
+            continue;
+        }
+        inbox_.push_back(TInbound{TMyBytes(datagram_.begin(), datagram_.begin() + n), via, peer});
+    }
+    HandleInbox();
+}
+
+void TSimScale::HandleInbox()
+{
+    while (!busy_ && !inbox_.empty()) {
+        TInbound next = std::move(inbox_.front());
+        inbox_.pop_front();
+        Process(std::move(next.Frame), next.Via, next.Peer, nullptr);
     }
 }
 
 void TSimScale::Accept()
 {
-    auto conn = std::make_shared<TConnection>();
-    socklen_t len = sizeof conn->Peer;
-    conn->Fd = TSocketFd(
-        ::accept4(listener_.Get(), reinterpret_cast<sockaddr*>(&conn->Peer), &len, SOCK_CLOEXEC));
-    if (!conn->Fd.Valid()) return;
-    Log("tcp connection from " + PeerText(conn->Peer));
-    const int fd = conn->Fd.Get();
-    connections_[fd] = conn;
-    loop_->Watch(fd, this, [this, fd] { ReadConnection(fd); });
-    if (busy_) loop_->Enable(fd, false);
+    while (true) {
+        auto conn = std::make_shared<TConnection>();
+        socklen_t len = sizeof conn->Peer;
+        conn->Fd = TSocketFd(::accept4(listener_.Get(), reinterpret_cast<sockaddr*>(&conn->Peer), &len, SOCK_CLOEXEC));
+        if (!conn->Fd.Valid()) return;
+        Log("tcp connection from " + PeerText(conn->Peer));
+        const int fd = conn->Fd.Get();
+        connections_[fd] = conn;
+        loop_->Watch(fd, this, [this, fd] { ReadConnection(fd); });
+    }
 }
 
 void TSimScale::CloseConnection(int fd)
@@ -251,15 +268,21 @@ void TSimScale::ReadConnection(int fd)
     if (it == connections_.end()) return;
     const std::shared_ptr<TConnection> conn = it->second;
     uint8_t chunk[8192];
-    const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
-    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-        CloseConnection(fd);
-        return;
+    while (true) {
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+            CloseConnection(fd);
+            return;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        conn->Buffer.insert(conn->Buffer.end(), chunk, chunk + n);
+        HandleBuffered(conn);
+        if (conn->Buffer.size() > kMaxPendingTcp) {
+            CloseConnection(fd);
+            return;
+        }
     }
-    if (n < 0) return;
-    conn->Buffer.insert(conn->Buffer.end(), chunk, chunk + n);
-    HandleBuffered(conn);
-    if (conn->Buffer.size() > kMaxPendingTcp) CloseConnection(fd);
 }
 
 void TSimScale::HandleBuffered(const std::shared_ptr<TConnection>& conn)
@@ -275,14 +298,7 @@ void TSimScale::HandleBuffered(const std::shared_ptr<TConnection>& conn)
     }
 }
 
-void TSimScale::Hold()
-{
-    if (busy_) return;
-    busy_ = true;
-    loop_->Enable(udp_.Get(), false);
-    if (broadcast_.Valid()) loop_->Enable(broadcast_.Get(), false);
-    for (const auto& [fd, conn] : connections_) loop_->Enable(fd, false);
-}
+void TSimScale::Hold() { busy_ = true; }
 
 void TSimScale::Release()
 {
@@ -290,13 +306,10 @@ void TSimScale::Release()
     busy_ = false;
     // What waited meanwhile, in the order a thread reading its sockets would have taken it.
     HandleInjected();
+    HandleInbox();
     std::vector<std::shared_ptr<TConnection>> open;
     for (const auto& [fd, conn] : connections_) open.push_back(conn);
     for (const auto& conn : open) HandleBuffered(conn);
-    if (busy_) return;
-    loop_->Enable(udp_.Get(), true);
-    if (broadcast_.Valid()) loop_->Enable(broadcast_.Get(), true);
-    for (const auto& [fd, conn] : connections_) loop_->Enable(fd, true);
 }
 
 void TSimScale::Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, std::shared_ptr<TConnection> conn)

@@ -108,8 +108,16 @@ private:
     };
     using TJobPtr = std::shared_ptr<TJob>;
 
+    struct TInbound {
+        TMyBytes Frame;
+        TSimVia Via = TSimVia::Udp;
+        sockaddr_in Peer{};
+    };
+
     void StartWatching();
+    // Reads every datagram waiting on fd into the inbox and handles what the scale is free for.
     void ReadDatagrams(int fd, TSimVia via);
+    void HandleInbox();
     void Accept();
     void ReadConnection(int fd);
     // Cuts the whole packets out of the connection's buffer and handles them, while the scale is free.
@@ -117,7 +125,8 @@ private:
     void CloseConnection(int fd);
     void HandleInjected();
 
-    // The stages of a request; a delay holds the scale (nothing more is read) until the stage after it.
+    // The stages of a request; a delay holds the scale (what arrives meanwhile waits) until the stage
+    // after it.
     void Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, std::shared_ptr<TConnection> conn);
     void Handle(const TJobPtr& job);
     void SendAnswers(const TJobPtr& job);
@@ -135,10 +144,11 @@ private:
 
     std::shared_ptr<TSimLoop> loop_;
     TSocketFd udp_, broadcast_, listener_;
-    // The loop thread's alone: connections by socket, the receive buffer, and whether a request is
-    // in a delay.
+    // The loop thread's alone: connections by socket, the receive buffer, datagrams read while a
+    // request was in a delay, and whether one is.
     std::map<int, std::shared_ptr<TConnection>> connections_;
     TMyBytes datagram_;
+    std::deque<TInbound> inbox_;
     bool busy_ = false;
     std::atomic<int32_t> deviceNumber_{0};
 

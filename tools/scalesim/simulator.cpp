@@ -13,18 +13,23 @@
 
 namespace scalink::sim {
 
-TSimulator::TSimulator(TSimLog log, bool oneLoop)
-    : log_(std::move(log)), loop_(oneLoop ? std::make_shared<TSimLoop>() : nullptr),
-      wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+TSimulator::TSimulator(TSimLog log, unsigned sharedLoops)
+    : log_(std::move(log)), wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
     if (!wake_.Valid()) throw std::runtime_error("eventfd failed");
+    for (unsigned i = 0; i < sharedLoops; ++i) loops_.push_back(std::make_shared<TSimLoop>());
 }
 
 TSimulator::~TSimulator() { Stop(); }
 
 TSimScale& TSimulator::AddScale(TSimScaleConfig config)
 {
-    auto scale = std::make_unique<TSimScale>(std::move(config), log_, loop_);
+    std::shared_ptr<TSimLoop> loop;
+    {
+        std::lock_guard guard(lock_);
+        if (!loops_.empty()) loop = loops_[scales_.size() % loops_.size()];
+    }
+    auto scale = std::make_unique<TSimScale>(std::move(config), log_, std::move(loop));
     std::lock_guard guard(lock_);
     scales_.push_back(std::move(scale));
     return *scales_.back();

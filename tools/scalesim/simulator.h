@@ -22,10 +22,10 @@ namespace scalink::sim {
 
 class TSimulator {
 public:
-    // oneLoop: every scale of this simulator answers on one shared event loop (the emulator program,
-    // serving hundreds of scales); otherwise each scale has a loop of its own, so that a test handler
-    // that blocks holds up its own scale alone.
-    explicit TSimulator(TSimLog log = {}, bool oneLoop = false);
+    // sharedLoops > 0: the scales of this simulator share that many event loops, taken in turn (the
+    // emulator program, serving hundreds of scales, has one per processor); 0: each scale has a loop
+    // of its own, so that a test handler that blocks holds up its own scale alone.
+    explicit TSimulator(TSimLog log = {}, unsigned sharedLoops = 0);
     ~TSimulator();
     TSimulator(const TSimulator&) = delete;
     TSimulator& operator=(const TSimulator&) = delete;
@@ -45,7 +45,7 @@ private:
     void RunRelay();
 
     TSimLog log_;
-    std::shared_ptr<TSimLoop> loop_;  // null: a loop per scale
+    std::vector<std::shared_ptr<TSimLoop>> loops_;  // empty: a loop per scale
     mutable std::mutex lock_;
     std::vector<std::unique_ptr<TSimScale>> scales_;
     struct TSection {

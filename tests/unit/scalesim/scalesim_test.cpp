@@ -280,11 +280,10 @@ TEST(SimScaleSetup, AddressInUseIsReported)
     EXPECT_THROW(second.AddScale(config), std::runtime_error);
 }
 
-// The emulator program serves every scale on one loop: a request held in a delay holds up its own
-// scale and no other.
+// Scales that share an event loop: a request held in a delay holds up its own scale and no other.
 TEST(SimSharedLoop, ADelayHoldsUpItsOwnScaleAlone)
 {
-    TSimulator simulator({}, /*oneLoop=*/true);
+    TSimulator simulator({}, /*sharedLoops=*/1);
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<uint32_t> octet(1, 254);
     TSimScale* slow = nullptr;
