@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <future>
@@ -130,13 +131,20 @@ void TSimLoop::RunDueTimers()
     }
 }
 
-int TSimLoop::MsToNextTimer() const
+int TSimLoop::WaitForEvents(epoll_event* events, int count)
 {
-    if (timers_.empty()) return -1;
-    const auto left = timers_.begin()->first - TClock::now();
-    if (left <= TClock::duration::zero()) return 0;
-    // Rounded up: waking a little early would only spin until the timer is due.
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+    if (timers_.empty()) return ::epoll_wait(epoll_.Get(), events, count, -1);
+    const auto left = std::max(timers_.begin()->first - TClock::now(), TClock::duration::zero());
+    // To the microsecond: delays of a few milliseconds are what the emulator's faults ask for, and
+    // a wait rounded to whole milliseconds would stretch each by up to one.
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+    const timespec timeout{static_cast<time_t>(seconds.count()),
+                           static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count())};
+    const int n = ::epoll_pwait2(epoll_.Get(), events, count, &timeout, nullptr);
+    if (n >= 0 || errno != ENOSYS) return n;
+    // A kernel before 5.11: whole milliseconds, rounded up so that no timer is woken for early.
+    return ::epoll_wait(epoll_.Get(), events, count,
+                        static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
 }
 
 void TSimLoop::Run()
@@ -149,7 +157,7 @@ void TSimLoop::Run()
             if (stopping_ && posted_.empty()) return;
         }
         RunDueTimers();
-        const int n = ::epoll_wait(epoll_.Get(), events, kEventsPerWait, MsToNextTimer());
+        const int n = WaitForEvents(events, kEventsPerWait);
         if (n < 0 && errno != EINTR) return;
         for (int i = 0; i < n; ++i) {
             const int fd = events[i].data.fd;

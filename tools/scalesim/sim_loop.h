@@ -17,6 +17,8 @@
 #include <thread>
 #include <unordered_map>
 
+struct epoll_event;
+
 namespace scalink::sim {
 
 class TSimLoop {
@@ -64,7 +66,8 @@ private:
     void Run();
     void RunPosted();
     void RunDueTimers();
-    int MsToNextTimer() const;
+    // epoll_wait until the next timer is due (for ever without one).
+    int WaitForEvents(epoll_event* events, int count);
     void Wake();
 
     TSocketFd epoll_, wake_;
