@@ -154,7 +154,12 @@ TSDKSttpRecvCheck TSDKSttpFirmwareFileItem::Down_SetRecvData(int32_t Index, cons
             FParamCount = 0;
             return rcContinue;
         }
-        if (FRules.RetryWrongParam && FParamCount <= FParamCountOut) {
+        // An acknowledgement of a packet sent before (sent twice by the network, or answered twice
+        // after a resend) says nothing about this one and is waited past by every kind; an answer
+        // for a packet not sent yet means the scale is out of step, which only the modules wait past.
+        const auto behind = static_cast<uint16_t>(static_cast<uint16_t>(Index) - head.Param);
+        const bool echo = behind >= 1 && behind < 0x8000;
+        if ((FRules.RetryWrongParam || echo) && FParamCount <= FParamCountOut) {
             ++FParamCount;
             return rcRetry;
         }

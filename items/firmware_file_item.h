@@ -30,8 +30,8 @@ struct TSDKFirmwareRules {
     const char16_t* Extension = u"";  // and end in it (letter case ignored; from the last dot on)
     bool NameFromFullPath = false;    // the name rule looks at the whole path, not the file name
     uint32_t NameRefusedCode = SDK_ERR_FIRMWARE_NAME;
-    // An acknowledgement for another packet: waited past up to FParamCountOut times, then 263; or,
-    // when false, 263 at once.
+    // An acknowledgement for a later packet: waited past up to FParamCountOut times, then 263; or,
+    // when false, 263 at once. One for an earlier packet (an echo) is always waited past that way.
     bool RetryWrongParam = false;
 };
 

@@ -2,8 +2,8 @@
 # The long soak: pushes and pulls PLUs (20000 by default), a hotkey table, notes and a label
 # (examples/price_label.txt) through an emulated scale whose network loses 10 % of the datagrams each
 # way, sends 5 % of the answers twice and damages 1 % of the frames (a header byte or a data byte,
-# each way), with a fixed seed, and pushes a 3 MiB firmware of random bytes through the same loss and
-# damage (no answers twice: see below). Then checks that what came back equals what was sent, record
+# each way), with a fixed seed, and pushes a 3 MiB firmware of random bytes through the same faults.
+# Then checks that what came back equals what was sent, record
 # for record (line for line for the label; for the firmware, 1 KiB chunk for chunk of what the
 # emulator holds, and its MD5), and prints the figures. Exits non-zero on any difference.
 #   scripts/soak.sh [PLUS] [SEED]
@@ -14,7 +14,6 @@ plus=${1:-20000}
 seed=${2:-19}
 bin=${BUILD_DIR:-build}/tools
 addr=127.0.19.1
-firmware_addr=127.0.19.2
 work=$(mktemp -d)
 sim_pids=()
 cleanup() { for pid in "${sim_pids[@]}"; do kill "$pid" 2>/dev/null; done; wait 2>/dev/null || true; rm -rf "$work"; }
@@ -47,13 +46,7 @@ start_scale() {
   sim_pids+=($!)
 }
 start_scale "$addr" --fault "loss=0.10,dup=0.05" "${damage[@]}"
-# The main firmware ends its transfer at the first acknowledgement out of step (the scale is writing
-# its own program), so an answer sent twice ends it by design: its scale loses and damages frames
-# but does not send answers twice.
-start_scale "$firmware_addr" --fault "loss=0.10" "${damage[@]}"
-for at in "$addr" "$firmware_addr"; do
-  for _ in $(seq 50); do "$bin/cli/scalink" info "$at" >/dev/null 2>&1 && break; sleep 0.1; done
-done
+for _ in $(seq 50); do "$bin/cli/scalink" info "$addr" >/dev/null 2>&1 && break; sleep 0.1; done
 
 scripts/make_plu_sample.py "$plus" "$work/plu.txt" >/dev/null
 {
@@ -124,9 +117,9 @@ compare label "$ms"
 # The firmware goes down only (named as the main program must be: ZEL_RV2_*.ZEL); the emulator
 # keeps it once its MD5 checks out and dumps it, after a quiet moment, beside the MD5 of what it holds.
 start=$(date +%s%N)
-"$bin/cli/scalink" push "$firmware_addr" firmware "$work/ZEL_RV2_SOAK.ZEL" --quiet >/dev/null || echo "firmware: the push failed"
+"$bin/cli/scalink" push "$addr" firmware "$work/ZEL_RV2_SOAK.ZEL" --quiet >/dev/null || echo "firmware: the push failed"
 ms=$(since "$start")
-held=$work/dump/$firmware_addr/firmware/firmware.bin
+held=$work/dump/$addr/firmware/firmware.bin
 sent_md5=$(md5sum < "$work/ZEL_RV2_SOAK.ZEL" | cut -d' ' -f1)
 for _ in $(seq 100); do
   [ -s "$held.md5" ] && [ "$(cut -d' ' -f1 "$held.md5")" = "$sent_md5" ] && break

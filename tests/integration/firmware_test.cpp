@@ -155,13 +155,22 @@ TEST_F(FirmwareTest, AnswersForOtherPackets)
     EXPECT_EQ(RunTask(ptDown, 4098, ad), (std::vector<TTriple>{{1, 0, 32}, {263, 1, 32}}));
     scales_[0].SetHandler(0xDFAD, {});
 
-    // The main firmware stops at the first, with 263 rather than silently.
-    TSimFault once = TSimFault::StaleParam(0xDFA1);
-    once.Param = 5;
-    scales_[0].Faults().Add(once);
-    const auto reports = RunTask(ptDown, 4097, PatternFile("ZEL_RV2_a.ZEL", 204800));
-    EXPECT_EQ(Last(reports), TTriple(263, 6, 202));
-    EXPECT_TRUE(Held(4097).empty());
+    // The main firmware ends with 263 rather than silently when packet 5 is only ever answered for
+    // packet 4 (waited past a few times, as an echo could be) or at once for packet 6.
+    const auto main = PatternFile("ZEL_RV2_a.ZEL", 204800);
+    for (int by : {1, -1}) {
+        scales_[0].Faults().Clear();
+        TSimFault stale = TSimFault::StaleParam(0xDFA1, by);
+        stale.Param = 5;
+        scales_[0].Faults().Add(stale);
+        EXPECT_EQ(Last(RunTask(ptDown, 4097, main)), TTriple(263, 6, 202)) << by;
+        EXPECT_TRUE(Held(4097).empty()) << by;
+    }
+    // Every answer sent twice: each echo of the packet before is waited past.
+    scales_[0].Faults().Clear();
+    scales_[0].Faults().Add(TSimFault::Duplicate(1.0));
+    EXPECT_EQ(Last(RunTask(ptDown, 4097, main)), TTriple(0, 202, 202));
+    EXPECT_FALSE(Held(4097).empty());
 }
 
 TEST_F(FirmwareTest, RefusedChunkAndWrongChecksumEndTheTask)
