@@ -30,11 +30,9 @@ int64_t BCDNumber(const uint8_t* lpData, int32_t nSize)
     return value;
 }
 
-template <class String>
-void ReplaceAll(String& text, std::basic_string_view<typename String::value_type> from,
-                std::basic_string_view<typename String::value_type> to)
+void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to)
 {
-    for (size_t pos = text.find(from); pos != String::npos; pos = text.find(from, pos + to.size())) {
+    for (size_t pos = text.find(from); pos != std::u16string::npos; pos = text.find(from, pos + to.size())) {
         text.replace(pos, from.size(), to);
     }
 }
@@ -223,10 +221,18 @@ bool TPLUCodecs::ImportNameUtf8(std::string_view Utf8, uint8_t* lpData, int32_t 
     // bytes just as in the decoded text.
     thread_local std::string text;
     if (Utf8.find("{$") != std::string_view::npos) {
-        text.assign(Utf8);
-        ReplaceAll(text, "{$0D}", "\r");
-        ReplaceAll(text, "{$0A}", "\n");
-        ReplaceAll(text, "{$09}", "\t");
+        // No marker can overlap another or be made by a replacement, so one pass finds what
+        // ImportName's three find the same.
+        text.clear();
+        for (size_t i = 0; i < Utf8.size();) {
+            const std::string_view rest = Utf8.substr(i);
+            const char marker = rest.starts_with("{$0D}") ? '\r'
+                                : rest.starts_with("{$0A}") ? '\n'
+                                : rest.starts_with("{$09}") ? '\t'
+                                                            : '\0';
+            text.push_back(marker != '\0' ? marker : Utf8[i]);
+            i += marker != '\0' ? 5 : 1;
+        }
         Utf8 = text;
     }
     thread_local TMyBytes encoded;
