@@ -2,10 +2,9 @@
 
 #include "items/commodity/table_steps.h"
 #include "items/item_columns.h"
+#include "items/md5_text.h"
 #include "protocol/sttp_frame.h"
 #include "support/stream.h"
-
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <limits>
@@ -37,7 +36,7 @@ TMyBytes SizeChunksMd5Data(TStream& File, int32_t Size, int32_t Index, int32_t T
     } else if (Index == Total - 1) {
         File.SetPosition(0);
         const TMyBytes all = File.ReadRest();
-        const std::string md5 = TSDKSttpTouchFileItem::Md5Hex(all.data(), std::min<size_t>(all.size(), static_cast<size_t>(Size)));
+        const std::string md5 = Md5Text(all.data(), std::min<size_t>(all.size(), static_cast<size_t>(Size)));
         data.assign(md5.begin(), md5.end());
     } else {
         const int64_t offset = int64_t{Index - 1} * kTouchFileChunk;
@@ -46,20 +45,6 @@ TMyBytes SizeChunksMd5Data(TStream& File, int32_t Size, int32_t Index, int32_t T
         File.ReadBuffer(data.data(), static_cast<int64_t>(data.size()));
     }
     return data;
-}
-
-std::string TSDKSttpTouchFileItem::Md5Hex(const uint8_t* Data, size_t Size)
-{
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(Data, Size, digest, &length, EVP_md5(), nullptr) != 1) return {};
-    static const char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned int i = 0; i < length; ++i) {
-        text.push_back(kHex[digest[i] >> 4]);
-        text.push_back(kHex[digest[i] & 0x0F]);
-    }
-    return text;
 }
 
 TSDKSttpTouchFileItem::TSDKSttpTouchFileItem(TSDKTaskContext* SttpProtocol, uint16_t DownCmd, uint16_t UpCmd)
@@ -155,7 +140,7 @@ TSDKSttpRecvCheck TSDKSttpTouchFileItem::Up_SetRecvData(int32_t Index, const TMy
     } else if (Index == FTotal) {
         const std::u16string md5 =
             TMySysData::GetASC(payload.data(), static_cast<int32_t>(payload.size()), static_cast<uint32_t>(DeviceCodePage()));
-        const std::string mine = Md5Hex(FReceived.data(), FReceived.size());
+        const std::string mine = Md5Text(FReceived.data(), FReceived.size());
         if (UpperAscii(md5) != UpperAscii(std::u16string(mine.begin(), mine.end()))) {
             DoProgress(SDK_ERR_FILE_CHECK, reportIndex, static_cast<uint32_t>(FTotal) + 1);
             return rcStop;

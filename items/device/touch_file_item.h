@@ -7,7 +7,6 @@
 
 #include "items/custom_item.h"
 
-#include <string>
 
 namespace scalink {
 
@@ -20,9 +19,6 @@ public:
     TSDKSttpSendResult Up_GetSendData(int32_t Index, TMyBytes& Data) override;
     TSDKSttpRecvCheck Up_SetRecvData(int32_t Index, const TMyBytes& Data) override;
     void DescribeColumns(TSDKItemColumns& Columns) const override;
-
-    // The MD5 of the bytes as 32 lower-case hexadecimal characters.
-    static std::string Md5Hex(const uint8_t* Data, size_t Size);
 
     int32_t FTotalLength = 0;  // download: the file's size; upload: the size the scale announced
 

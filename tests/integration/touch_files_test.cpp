@@ -3,6 +3,7 @@
 #include "integration/tables_fixture.h"
 
 #include "items/device/touch_file_item.h"
+#include "support/md5_digest.h"
 #include "tools/scalesim/sim_scale.h"
 
 #include <cstring>
@@ -24,7 +25,7 @@ std::string Pattern(size_t size)
 
 std::string Md5(const std::string& bytes)
 {
-    return TSDKSttpTouchFileItem::Md5Hex(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return Md5Hex(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 class TouchFilesTest : public TablesTest {

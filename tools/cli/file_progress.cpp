@@ -18,6 +18,25 @@ FileBytes FileProgressMeter::operator()(uint32_t done, uint32_t total) const
     return {std::min(sent, all), all};
 }
 
+bool MovesWholeFile(int32_t dataType)
+{
+    switch (dataType) {
+        case SDK_DT_RX4_PARAMETER:
+        case SDK_DT_LOG_FILE_ZIP:
+        case SDK_DT_FILE_DB:
+        case SDK_DT_CONFIG:
+        case SDK_DT_LABEL_FILE:
+        case SDK_DT_RX4_HOTKEY_FILE:
+        case SDK_DT_RX4_PROGRAM:
+        case SDK_DT_TOUCH_PARAM_SETTING:
+        case SDK_DT_TOUCH_SCALE_HOTKEY:
+            return true;
+        default:
+            return FileProgressMeter::For(dataType, ptDown, std::nullopt).has_value() ||
+                   FileProgressMeter::For(dataType, ptUp, std::nullopt).has_value();
+    }
+}
+
 std::optional<FileProgressMeter> FileProgressMeter::For(int32_t dataType, TSDKProcType procType,
                                                         std::optional<uint64_t> fileSize)
 {

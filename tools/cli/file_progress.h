@@ -14,6 +14,10 @@ struct FileBytes {
     uint64_t Total;
 };
 
+// Whether the import and export files of a data type are one file kept byte for byte (settings,
+// programs, archives), not a table of records.
+bool MovesWholeFile(int32_t dataType);
+
 class FileProgressMeter {
 public:
     // Packets before the file's bytes (a size packet), packets after them (a closing check), bytes

@@ -140,8 +140,7 @@ void RunOne(ScaleRun& run, const TransferOptions& options, int32_t dataType)
         run.Message = "ended without a result (the data type has no such action)";
         run.State = ScaleState::Failed;
     } else if (run.Codes.back() != SDK_OK) {
-        run.Message = "failed at record " + std::to_string(run.LastIndex) + " of " + std::to_string(run.LastTotal) +
-                      ": " + CodeMessage(run.Codes.back());
+        run.Message = FailureText(dataType, run.LastIndex, run.LastTotal, run.Codes.back());
         run.State = ScaleState::Failed;
     } else {
         run.Done = run.LastIndex;

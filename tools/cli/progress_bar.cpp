@@ -18,10 +18,10 @@ double PerSecond(uint64_t done, double seconds)
     return seconds > 0 ? static_cast<double>(done) / seconds : 0.0;
 }
 
-std::string Rate(uint64_t done, double seconds)
+std::string Rate(uint64_t done, double seconds, ProgressUnit unit)
 {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f rec/s", PerSecond(done, seconds));
+    std::snprintf(buf, sizeof buf, "%.0f %s", PerSecond(done, seconds), unit == ProgressUnit::Packets ? "pkt/s" : "rec/s");
     return buf;
 }
 
@@ -80,7 +80,7 @@ std::string ProgressBar::BarLine(uint64_t done, uint64_t total, double seconds, 
     }
     std::snprintf(counts, sizeof counts, " %6" PRIu64 "/%-6" PRIu64 " %5.1f%%  ", done, total,
                   Percent(done, total));
-    return line + counts + Rate(done, seconds);
+    return line + counts + Rate(done, seconds, unit);
 }
 
 std::string ProgressBar::PlainLine(uint64_t done, uint64_t total, double seconds, ProgressUnit unit)
@@ -91,9 +91,9 @@ std::string ProgressBar::PlainLine(uint64_t done, uint64_t total, double seconds
                       Percent(done, total));
         return counts + ByteRate(done, total, seconds, ", ");
     }
-    std::snprintf(counts, sizeof counts, "%" PRIu64 "/%" PRIu64 " records (%.1f%%), ", done, total,
-                  Percent(done, total));
-    return counts + Rate(done, seconds);
+    std::snprintf(counts, sizeof counts, "%" PRIu64 "/%" PRIu64 " %s (%.1f%%), ", done, total,
+                  unit == ProgressUnit::Packets ? "packets" : "records", Percent(done, total));
+    return counts + Rate(done, seconds, unit);
 }
 
 void ProgressBar::Update(uint64_t done, uint64_t total)

@@ -11,8 +11,9 @@
 
 namespace scalink::cli {
 
-// What the counts of a bar are: records of a table, or bytes of a file.
-enum class ProgressUnit { Records, Bytes };
+// What the counts of a bar are: records of a table, bytes of a file, or the packets of a file whose
+// bytes per packet the bar does not know.
+enum class ProgressUnit { Records, Bytes, Packets };
 
 class ProgressBar {
 public:
@@ -23,11 +24,13 @@ public:
     // Ends the bar's line (terminal) or writes the final plain line.
     void Finish();
 
-    // Records: "[#####.....]   500/1000  50.0%  250 rec/s" in width columns for the bar itself.
+    // Records: "[#####.....]   500/1000  50.0%  250 rec/s" in width columns for the bar itself
+    // (packets: "pkt/s").
     // Bytes:   "[#####.....]  1.50/3.00 MiB  50.0%  2.10 MB/s  0:01 left".
     static std::string BarLine(uint64_t done, uint64_t total, double seconds, int width,
                                ProgressUnit unit = ProgressUnit::Records);
-    // "500/1000 records (50.0%), 250 rec/s" or "1.50/3.00 MiB (50.0%), 2.10 MB/s, 0:01 left".
+    // "500/1000 records (50.0%), 250 rec/s", "5/10 packets (50.0%), 20 pkt/s" or
+    // "1.50/3.00 MiB (50.0%), 2.10 MB/s, 0:01 left".
     static std::string PlainLine(uint64_t done, uint64_t total, double seconds,
                                  ProgressUnit unit = ProgressUnit::Records);
 

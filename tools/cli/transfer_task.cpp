@@ -65,6 +65,13 @@ std::optional<uint64_t> FileSize(const std::string& fileName)
 
 std::string CodeMessage(uint32_t code) { return "error " + std::to_string(code) + ": " + SDK_CodeText(code); }
 
+std::string FailureText(int32_t dataType, uint32_t index, uint32_t total, uint32_t code)
+{
+    if (total == 0) return "failed: " + CodeMessage(code);
+    return std::string("failed at ") + (MovesWholeFile(dataType) ? "packet " : "record ") + std::to_string(index) +
+           " of " + std::to_string(total) + ": " + CodeMessage(code);
+}
+
 const char* VerbOf(TSDKProcType procType)
 {
     switch (procType) {
@@ -153,9 +160,12 @@ int RunTransfer(const TransferOptions& options)
     TaskState state;
     const std::optional<uint64_t> pushedSize = options.ProcType == ptDown ? FileSize(options.FileName) : std::nullopt;
     state.Meter = FileProgressMeter::For(*dataType, options.ProcType, pushedSize);
+    const bool wholeFile = MovesWholeFile(*dataType);
     if (!options.Quiet) {
-        state.Bar = std::make_unique<ProgressBar>(stderr, isatty(fileno(stderr)) != 0, verb,
-                                                  state.Meter ? ProgressUnit::Bytes : ProgressUnit::Records);
+        const ProgressUnit unit = state.Meter ? ProgressUnit::Bytes
+                                  : wholeFile ? ProgressUnit::Packets
+                                              : ProgressUnit::Records;
+        state.Bar = std::make_unique<ProgressBar>(stderr, isatty(fileno(stderr)) != 0, verb, unit);
     }
     const char* file = options.FileName.c_str();
     const SDK_TASK task = options.Port ? SDK_ExecPortA(*addr, options.ProcType, *dataType, file, &OnProgress, &state,
@@ -180,8 +190,7 @@ int RunTransfer(const TransferOptions& options)
     }
     const Report& last = state.Outcomes.back();
     if (last.Code != SDK_OK) {
-        std::cerr << "scalink: " << verb << " failed at record " << last.Index << " of " << last.Total << ": "
-                  << CodeMessage(last.Code) << "\n";
+        std::cerr << "scalink: " << verb << " " << FailureText(*dataType, last.Index, last.Total, last.Code) << "\n";
         return kExitFailed;
     }
     if (state.Meter && options.ProcType == ptDown) {
@@ -190,7 +199,7 @@ int RunTransfer(const TransferOptions& options)
         std::cout << "pushed " << bytes << " bytes to " << options.Address << "\n";
         return kExitOk;
     }
-    if (state.Meter && options.ProcType == ptUp) {
+    if ((state.Meter || wholeFile) && options.ProcType == ptUp) {
         std::cout << "pulled " << FileSize(options.FileName).value_or(0) << " bytes from " << options.Address
                   << " into " << options.FileName << "\n";
         return kExitOk;
@@ -198,7 +207,10 @@ int RunTransfer(const TransferOptions& options)
     switch (options.ProcType) {
     case ptDown:
         // Settings and text files end with index 0: they are one packet or file, not records.
-        if (last.Index == 0)
+        if (wholeFile)
+            std::cout << "pushed " << options.FileName << " (" << pushedSize.value_or(0) << " bytes) to "
+                      << options.Address << "\n";
+        else if (last.Index == 0)
             std::cout << "pushed " << options.FileName << " to " << options.Address << "\n";
         else
             std::cout << "pushed " << last.Index << " records to " << options.Address << "\n";

@@ -36,6 +36,9 @@ int RunTransfer(const TransferOptions& options);
 
 // "error 280: no answer from the scale (timed out)"
 std::string CodeMessage(uint32_t code);
+// How a task ended that failed with Code at Index of Total: "failed at record 2 of 2: error 259: ..."
+// for tables, "failed at packet 3 of 7: ..." for files, "failed: ..." when nothing was counted.
+std::string FailureText(int32_t dataType, uint32_t index, uint32_t total, uint32_t code);
 // "push", "pull", "delete".
 const char* VerbOf(TSDKProcType procType);
 // A push whose import file (the part before "?") is missing or not a regular file.

@@ -359,6 +359,7 @@ void TSimScale::Handle(const TJobPtr& job)
             return;
         }
         TSimRequest& request = job->Request;
+        // Read again: the fault layer may have changed the frame since Process read its header.
         request.Head = TSttpProtocol::GetHeadInfo(job->Frame);
         request.Data = TSttpProtocol::GetData(job->Frame);
         request.Frame = std::move(job->Frame);

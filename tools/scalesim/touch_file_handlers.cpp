@@ -4,6 +4,7 @@
 // with reason 10 otherwise. An upload is answered in the same order.
 #include "items/device/boot_flash_items.h"
 #include "items/device/touch_file_item.h"
+#include "support/md5_digest.h"
 #include "tools/scalesim/table_handler_kit.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ TSimHandler TouchFileDownload(int32_t kind)
         const size_t size = ReadBE32(*announced, 0);
         TMyBytes file = store.Get(-kind, kKeyIncoming).value_or(TMyBytes{});
         if (index == Chunks(size) + 1) {
-            const std::string md5 = TSDKSttpTouchFileItem::Md5Hex(file.data(), file.size());
+            const std::string md5 = Md5Hex(file.data(), file.size());
             if (file.size() != size || TMyBytes(md5.begin(), md5.end()) != request.Data) return {scale.Error(request, 10)};
             store.Put(kind, kKeyFile, std::move(file));
             return {scale.Success(request)};
@@ -59,7 +60,7 @@ TSimHandler TouchFileUpload(int32_t kind, uint16_t cmd)
             return {scale.Reply(request, cmd, {uint8_t(size >> 24), uint8_t(size >> 16), uint8_t(size >> 8), uint8_t(size)})};
         }
         if (index == Chunks(file.size()) + 1) {
-            const std::string md5 = TSDKSttpTouchFileItem::Md5Hex(file.data(), file.size());
+            const std::string md5 = Md5Hex(file.data(), file.size());
             return {scale.Reply(request, cmd, TMyBytes(md5.begin(), md5.end()))};
         }
         if (index > Chunks(file.size())) return {scale.Error(request, 1)};

@@ -105,8 +105,15 @@ TEST_F(RecordsCli, Rx4FilesBothWays)
         const test::CliRun push = Run("push " + scale + " " + name);
         EXPECT_EQ(push.Status, 0) << name << push.Err;
     }
-    EXPECT_EQ(Run("pull " + scale + " rx4hotkeyfile out/keys.bin").Status, 0);
+    const test::CliRun pull = Run("pull " + scale + " rx4hotkeyfile out/keys.bin");
+    EXPECT_EQ(pull.Status, 0);
     EXPECT_EQ(test::ReadFileBytes(dir_ / "out/keys.bin"), keys);
+    // Files are counted in bytes, not in the packets that carried them.
+    EXPECT_NE(pull.Out.find("pulled 2500 bytes from " + scale), std::string::npos) << pull.Out;
+    // An action the data type does not have fails before anything is counted.
+    const test::CliRun noUpload = Run("pull " + scale + " rx4program out/program.bin");
+    EXPECT_EQ(noUpload.Status, 3);
+    EXPECT_NE(noUpload.Err.find("pull failed: error 257"), std::string::npos) << noUpload.Err;
     EXPECT_EQ(Run("pull " + scale + " rx4parameter out/param.bin").Status, 0);
     EXPECT_EQ(test::ReadFileBytes(dir_ / "out/param.bin"), std::string(1000, 'p'));
 

@@ -89,6 +89,8 @@ TEST_F(SettingsCli, MaintenanceFilesByName)
         test::WriteFileBytes(dir_ / "touch.bin", name + " settings");
         const test::CliRun down = Run("push " + scale + " " + name + " touch.bin");
         EXPECT_EQ(down.Status, 0) << down.Err;
+        EXPECT_NE(down.Out.find("pushed touch.bin (" + std::to_string(name.size() + 9) + " bytes)"), std::string::npos)
+            << down.Out;
         const test::CliRun up = Run("pull " + scale + " " + name + " touch_back.bin");
         EXPECT_EQ(up.Status, 0) << up.Err;
         EXPECT_EQ(test::ReadFileBytes(dir_ / "touch_back.bin"), name + " settings");
