@@ -65,7 +65,7 @@ void TSimLoop::Post(const void* owner, TCallback fn)
 {
     {
         std::lock_guard guard(lock_);
-        posted_.push_back(TPosted{owner, std::move(fn)});
+        posted_.push_back(TOwned{owner, std::move(fn)});
     }
     Wake();
 }
@@ -77,7 +77,7 @@ void TSimLoop::Watch(int fd, const void* owner, TCallback onReadable)
     event.data.fd = fd;
     if (::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, fd, &event) < 0)
         throw std::runtime_error(std::string("event loop: cannot watch a socket: ") + std::strerror(errno));
-    watches_[fd] = TWatch{owner, std::move(onReadable)};
+    watches_[fd] = TOwned{owner, std::move(onReadable)};
 }
 
 void TSimLoop::Unwatch(int fd)
@@ -88,7 +88,7 @@ void TSimLoop::Unwatch(int fd)
 
 void TSimLoop::After(int ms, const void* owner, TCallback fn)
 {
-    timers_.emplace(TClock::now() + std::chrono::milliseconds(ms), TTimer{owner, std::move(fn)});
+    timers_.emplace(TClock::now() + std::chrono::milliseconds(ms), TOwned{owner, std::move(fn)});
 }
 
 void TSimLoop::Forget(const void* owner)
@@ -103,14 +103,14 @@ void TSimLoop::Forget(const void* owner)
     }
     std::erase_if(timers_, [owner](const auto& entry) { return entry.second.Owner == owner; });
     std::lock_guard guard(lock_);
-    std::erase_if(posted_, [owner](const TPosted& p) { return p.Owner == owner; });
+    std::erase_if(posted_, [owner](const TOwned& p) { return p.Owner == owner; });
 }
 
 void TSimLoop::RunPosted()
 {
     // One at a time, so that a callback that makes another owner Forget its posts is obeyed at once.
     while (true) {
-        TPosted next;
+        TOwned next;
         {
             std::lock_guard guard(lock_);
             if (posted_.empty()) return;
@@ -170,7 +170,7 @@ void TSimLoop::Run()
             // survives the watch being dropped by the callback itself.
             const auto it = watches_.find(fd);
             if (it == watches_.end()) continue;
-            TCallback onReadable = it->second.OnReadable;
+            TCallback onReadable = it->second.Fn;
             onReadable();
         }
     }

@@ -50,15 +50,8 @@ public:
 
 private:
     using TClock = std::chrono::steady_clock;
-    struct TWatch {
-        const void* Owner;
-        TCallback OnReadable;
-    };
-    struct TTimer {
-        const void* Owner;
-        TCallback Fn;
-    };
-    struct TPosted {
+    // A watch's, timer's or posted callback, with the owner Forget drops it for.
+    struct TOwned {
         const void* Owner;
         TCallback Fn;
     };
@@ -71,11 +64,11 @@ private:
     void Wake();
 
     TSocketFd epoll_, wake_;
-    std::unordered_map<int, TWatch> watches_;
-    std::multimap<TClock::time_point, TTimer> timers_;
+    std::unordered_map<int, TOwned> watches_;
+    std::multimap<TClock::time_point, TOwned> timers_;
 
     std::mutex lock_;  // posted_ and stopping_
-    std::deque<TPosted> posted_;
+    std::deque<TOwned> posted_;
     bool stopping_ = false;
 
     std::thread thread_;

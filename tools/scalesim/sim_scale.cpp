@@ -307,9 +307,8 @@ void TSimScale::Release()
     // What waited meanwhile, in the order a thread reading its sockets would have taken it.
     HandleInjected();
     HandleInbox();
-    std::vector<std::shared_ptr<TConnection>> open;
-    for (const auto& [fd, conn] : connections_) open.push_back(conn);
-    for (const auto& conn : open) HandleBuffered(conn);
+    // Handling a packet never opens or closes a connection, so the map can be walked as it is.
+    for (const auto& [fd, conn] : connections_) HandleBuffered(conn);
 }
 
 void TSimScale::Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, std::shared_ptr<TConnection> conn)
