@@ -140,53 +140,74 @@ enum {
 };
 
 /* ---------------------------------------------------------------------------------------------
- * Progress and error codes passed to the callback (nErrorCode). The numbers are the contract;
- * SDK_CodeText() below turns each into English text.
+ * Progress and error codes passed to the callback (nErrorCode), in one list from which the named
+ * constants and SDK_CodeText() are made.
+ * Rule: codes are only ever added, never removed or renumbered.
+ * A new name for a number already listed goes into SDK_CODE_ALIASES.
+ *
+ * SDK_CODE_LIST(X) calls X(name, number, text) once per number, in rising order. 0 ends a task
+ * successfully, 1 reports progress (Index units of Total done); every other code says why a task
+ * ended, except 264, which means that no task was started. 265..274 are the scale's error answer
+ * with reason byte 1..10 (264 + reason), 511 the same with reason 0 or above 10. The bindings
+ * generate their tables from this list: keep one entry a line, text without quotes inside.
  * ------------------------------------------------------------------------------------------- */
-enum {
-    SDK_OK = 0,                     /* all data handled; the task ends successfully */
-    SDK_PROGRESS = 1,               /* progress: Index units of Total done */
-    SDK_ERR_ANSWER_FORM = 2,        /* answer too short or numbered beyond the expected count */
-    SDK_ERR_EXCEPTION = 257,        /* an internal failure ended the task (also: no item for the data type) */
-    SDK_ERR_IMPORT_LOAD = 258,      /* the import file could not be loaded */
-    SDK_ERR_FIELD_COUNT = 259,      /* an import row has another number of fields than the header */
-    SDK_ERR_SHORT_DATA = 260,       /* the scale's answer carries too little data */
-    SDK_ERR_EXPORT_CREATE = 262,    /* the export file could not be created */
-    SDK_ERR_PARAM_MISMATCH = 263,   /* the scale kept answering with another package number */
-    SDK_ERR_NO_DEVICE = 264,        /* no scale answered the identity request; no task was started */
-    SDK_ERR_DEVICE_REASON_BASE = 264, /* 265..274: the scale's error answer with reason 1..10 */
-    SDK_ERR_DEVICE_REASON_1 = 265,
-    SDK_ERR_DEVICE_REASON_10 = 274,
-    SDK_ERR_TRAY_FORM = 271,        /* tray upload answer of an unexpected form (shares 271) */
-    SDK_ERR_FILE_CHECK = 274,       /* an uploaded file does not match its check value (shares 274) */
-    SDK_ERR_ERROR_LENGTH = 275,     /* an error answer whose data length is not 1 */
-    SDK_ERR_ANSWER_SHORT = 276,     /* an answer shorter than 13 bytes */
-    SDK_ERR_UNEXPECTED_CMD = 277,   /* an answer with an unexpected command */
-    SDK_ERR_NO_LABEL = 278,         /* the label number asked for does not exist on the scale */
-    SDK_ERR_FINAL_PACKAGE = 279,    /* the final package of a transfer was not confirmed */
-    SDK_ERR_NO_ANSWER = 280,        /* no answer at all: the receive timed out */
-    SDK_ERR_FIRMWARE_REJECTED = 289,/* firmware file rejected by its name or size */
-    SDK_ERR_FIRMWARE_TOO_SMALL = 290,
-    SDK_ERR_FIRMWARE_TOO_LARGE = 291,
-    SDK_ERR_FIRMWARE_NAME = 292,
-    SDK_ERR_NO_RECORD_LAYOUT = 293, /* the scale's board type has no record layout for this data; nothing was sent */
-    SDK_ERR_VALUE_TOO_LONG = 300,   /* an advance barcode value does not fit a packet (over 1020 bytes); nothing was sent */
-    /* settings and maintenance files */
-    SDK_ERR_IMPORT_EMPTY = 310,     /* the import file is missing or holds no line, not even a header; nothing was sent */
-    SDK_ERR_SETTING_MISSING = 311,  /* the import file has no data row with every value the setting needs; nothing was sent */
-    SDK_ERR_FILE_TOO_LARGE = 312,   /* the file is larger than its transfer can announce; nothing was sent */
-    SDK_ERR_NOTHING_TO_SEND = 320,  /* the file to send is empty or missing (or its table yields no bytes); nothing was sent */
-    SDK_ERR_LABEL_FILE_DAMAGED = 330,   /* a label file from the scale does not hold together (lengths, compression) */
-    SDK_ERR_LABEL_FILE_TOO_LARGE = 331, /* the label definition file is too large for a label file; nothing was sent */
-    SDK_ERR_LABEL_PICTURE = 332,        /* the background picture could not be made (label too large); nothing was sent */
-    SDK_ERR_DEVICE_REASON_OTHER = 511 /* the scale's error answer with reason 0 or above 10 */
-};
+#define SDK_CODE_LIST(X) \
+    X(SDK_OK, 0, "finished successfully") \
+    X(SDK_PROGRESS, 1, "in progress") \
+    X(SDK_ERR_ANSWER_FORM, 2, "the scale's answer was too short or numbered beyond the expected count") \
+    X(SDK_ERR_EXCEPTION, 257, "internal failure (or no item for this data type); the task was ended") \
+    X(SDK_ERR_IMPORT_LOAD, 258, "the import file could not be loaded") \
+    X(SDK_ERR_FIELD_COUNT, 259, "an import row has a different number of fields than the header line") \
+    X(SDK_ERR_SHORT_DATA, 260, "the scale's answer carries too little data") \
+    X(SDK_ERR_EXPORT_CREATE, 262, "the export file could not be created") \
+    X(SDK_ERR_PARAM_MISMATCH, 263, "the scale kept answering with another package number") \
+    X(SDK_ERR_NO_DEVICE, 264, "no scale answered the identity request") \
+    X(SDK_ERR_DEVICE_REASON_1, 265, "the scale refused the request (reason 1)") \
+    X(SDK_ERR_DEVICE_REASON_2, 266, "the scale refused the request (reason 2)") \
+    X(SDK_ERR_DEVICE_REASON_3, 267, "the scale refused the request (reason 3)") \
+    X(SDK_ERR_DEVICE_REASON_4, 268, "the scale refused the request (reason 4)") \
+    X(SDK_ERR_DEVICE_REASON_5, 269, "the scale refused the request (reason 5)") \
+    X(SDK_ERR_DEVICE_REASON_6, 270, "the scale refused the request (reason 6)") \
+    X(SDK_ERR_DEVICE_REASON_7, 271, "the scale refused the request (reason 7), or a tray answer had an unexpected form") \
+    X(SDK_ERR_DEVICE_REASON_8, 272, "the scale refused the request (reason 8)") \
+    X(SDK_ERR_DEVICE_REASON_9, 273, "the scale refused the request (reason 9)") \
+    X(SDK_ERR_DEVICE_REASON_10, 274, "the scale refused the request (reason 10), or an uploaded file failed its check") \
+    X(SDK_ERR_ERROR_LENGTH, 275, "the scale's error answer has an unexpected length") \
+    X(SDK_ERR_ANSWER_SHORT, 276, "the scale's answer is shorter than 13 bytes") \
+    X(SDK_ERR_UNEXPECTED_CMD, 277, "the scale answered with an unexpected command") \
+    X(SDK_ERR_NO_LABEL, 278, "the label number does not exist on the scale") \
+    X(SDK_ERR_FINAL_PACKAGE, 279, "the final package of the transfer was not confirmed") \
+    X(SDK_ERR_NO_ANSWER, 280, "no answer from the scale (timed out)") \
+    X(SDK_ERR_FIRMWARE_REJECTED, 289, "firmware file rejected by its name or size") \
+    X(SDK_ERR_FIRMWARE_TOO_SMALL, 290, "firmware file is smaller than the minimum") \
+    X(SDK_ERR_FIRMWARE_TOO_LARGE, 291, "firmware file is larger than the maximum") \
+    X(SDK_ERR_FIRMWARE_NAME, 292, "firmware file name not accepted") \
+    X(SDK_ERR_NO_RECORD_LAYOUT, 293, "the scale's board type has no record layout for this data; nothing was sent") \
+    X(SDK_ERR_VALUE_TOO_LONG, 300, "an advance barcode value is longer than 1020 bytes and does not fit a packet") \
+    X(SDK_ERR_IMPORT_EMPTY, 310, "the import file is missing or empty (not even a header line); nothing was sent") \
+    X(SDK_ERR_SETTING_MISSING, 311, "the import file has no data row with every value the setting needs; nothing was sent") \
+    X(SDK_ERR_FILE_TOO_LARGE, 312, "the file is larger than its transfer can announce; nothing was sent") \
+    X(SDK_ERR_NOTHING_TO_SEND, 320, "the file to send is empty or missing; nothing was sent") \
+    X(SDK_ERR_LABEL_FILE_DAMAGED, 330, "the label file from the scale is damaged (its lengths or compressed data do not hold together)") \
+    X(SDK_ERR_LABEL_FILE_TOO_LARGE, 331, "the label definition file is too large for a label file; nothing was sent") \
+    X(SDK_ERR_LABEL_PICTURE, 332, "the label's background picture could not be made (the label is too large); nothing was sent") \
+    X(SDK_ERR_FONT_NO_FILES, 340, "the font package names no font file for the scale's language; nothing was sent") \
+    X(SDK_ERR_FILE_UNREADABLE, 341, "a file that the import file names cannot be read, or its name is longer than 255 bytes") \
+    X(SDK_ERR_DEVICE_REASON_OTHER, 511, "the scale refused the request (unknown reason)")
 
-/* Codes of the font and image transfers. */
-enum {
-    SDK_ERR_FONT_NO_FILES = 340,   /* the font package names no font file for the scale's language; nothing was sent */
-    SDK_ERR_FILE_UNREADABLE = 341  /* a file that the import file names cannot be read, or its name is longer than 255 bytes */
-};
+/* Second names of numbers in SDK_CODE_LIST: X(name, number). 264 is also the base of the reason
+ * codes, 271 also reports a tray upload answer of an unexpected form, 274 also an uploaded file
+ * that does not match its check value. */
+#define SDK_CODE_ALIASES(X) \
+    X(SDK_ERR_DEVICE_REASON_BASE, 264) \
+    X(SDK_ERR_TRAY_FORM, 271) \
+    X(SDK_ERR_FILE_CHECK, 274)
+
+#define SDK_CODE_ENUM_ENTRY_(name, number, text) name = number,
+#define SDK_CODE_ALIAS_ENTRY_(name, number) name = number,
+enum { SDK_CODE_LIST(SDK_CODE_ENUM_ENTRY_) SDK_CODE_ALIASES(SDK_CODE_ALIAS_ENTRY_) };
+#undef SDK_CODE_ENUM_ENTRY_
+#undef SDK_CODE_ALIAS_ENTRY_
 
 /* ---------------------------------------------------------------------------------------------
  * Records.
@@ -495,53 +516,15 @@ SDK_API int32_t SDK_CALL SDK_UpChangePriceLogA(uint32_t Addr, const char *FileNa
 SDK_API SDK_BOOL SDK_CALL SDK_ExecExportFileName(const char16_t *FileName);
 
 /* ---------------------------------------------------------------------------------------------
- * Text for every progress and error code; header-only, not exported.
+ * English text for every progress and error code of SDK_CODE_LIST, "unknown code" for any other
+ * number; header-only, not exported.
  * ------------------------------------------------------------------------------------------- */
 static inline const char *SDK_CodeText(uint32_t code)
 {
     switch (code) {
-    case 0: return "finished successfully";
-    case 1: return "in progress";
-    case 2: return "the scale's answer was too short or numbered beyond the expected count";
-    case 257: return "internal failure (or no item for this data type); the task was ended";
-    case 258: return "the import file could not be loaded";
-    case 259: return "an import row has a different number of fields than the header line";
-    case 260: return "the scale's answer carries too little data";
-    case 262: return "the export file could not be created";
-    case 263: return "the scale kept answering with another package number";
-    case 264: return "no scale answered the identity request";
-    case 265: return "the scale refused the request (reason 1)";
-    case 266: return "the scale refused the request (reason 2)";
-    case 267: return "the scale refused the request (reason 3)";
-    case 268: return "the scale refused the request (reason 4)";
-    case 269: return "the scale refused the request (reason 5)";
-    case 270: return "the scale refused the request (reason 6)";
-    case 271: return "the scale refused the request (reason 7), or a tray answer had an unexpected form";
-    case 272: return "the scale refused the request (reason 8)";
-    case 273: return "the scale refused the request (reason 9)";
-    case 274: return "the scale refused the request (reason 10), or an uploaded file failed its check";
-    case 275: return "the scale's error answer has an unexpected length";
-    case 276: return "the scale's answer is shorter than 13 bytes";
-    case 277: return "the scale answered with an unexpected command";
-    case 278: return "the label number does not exist on the scale";
-    case 279: return "the final package of the transfer was not confirmed";
-    case 280: return "no answer from the scale (timed out)";
-    case 289: return "firmware file rejected by its name or size";
-    case 290: return "firmware file is smaller than the minimum";
-    case 291: return "firmware file is larger than the maximum";
-    case 292: return "firmware file name not accepted";
-    case 293: return "the scale's board type has no record layout for this data; nothing was sent";
-    case 300: return "an advance barcode value is longer than 1020 bytes and does not fit a packet";
-    case 310: return "the import file is missing or empty (not even a header line); nothing was sent";
-    case 311: return "the import file has no data row with every value the setting needs; nothing was sent";
-    case 312: return "the file is larger than its transfer can announce; nothing was sent";
-    case 320: return "the file to send is empty or missing; nothing was sent";
-    case 330: return "the label file from the scale is damaged (its lengths or compressed data do not hold together)";
-    case 331: return "the label definition file is too large for a label file; nothing was sent";
-    case 332: return "the label's background picture could not be made (the label is too large); nothing was sent";
-    case 340: return "the font package names no font file for the scale's language; nothing was sent";
-    case 341: return "a file that the import file names cannot be read, or its name is longer than 255 bytes";
-    case 511: return "the scale refused the request (unknown reason)";
+#define SDK_CODE_TEXT_CASE_(name, number, text) case number: return text;
+    SDK_CODE_LIST(SDK_CODE_TEXT_CASE_)
+#undef SDK_CODE_TEXT_CASE_
     default: return "unknown code";
     }
 }
