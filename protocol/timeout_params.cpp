@@ -5,9 +5,11 @@
 #include <ini.h>
 #include <strings.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -16,6 +18,9 @@ namespace scalink {
 namespace {
 
 TSDKTimeOutParams g_params;
+// Set at load; cleared (with release order, after g_params is written) once the values are in force.
+std::atomic<bool> g_loadPending{false};
+std::mutex g_loadLock;
 
 // Whole value a decimal 32-bit integer (inih already trimmed the blanks), else nothing.
 std::optional<int32_t> ParseInt32(const char* text)
@@ -59,11 +64,28 @@ bool FileExists(const std::filesystem::path& file)
 
 }  // namespace
 
-const TSDKTimeOutParams& TimeOutParams() { return g_params; }
+const TSDKTimeOutParams& TimeOutParams()
+{
+    if (g_loadPending.load(std::memory_order_acquire)) {
+        std::lock_guard guard(g_loadLock);
+        if (g_loadPending.load(std::memory_order_relaxed)) LoadTimeOutParams();
+    }
+    return g_params;
+}
 
-void SetTimeOutParams(const TSDKTimeOutParams& params) { g_params = params; }
+void SetTimeOutParams(const TSDKTimeOutParams& params)
+{
+    g_params = params;
+    g_loadPending.store(false, std::memory_order_release);
+}
 
-void LoadTimeOutParams() { g_params = ReadTimeOutParams(kTcpConfigFile, ConfigFilePath()); }
+void LoadTimeOutParams()
+{
+    g_params = ReadTimeOutParams(kTcpConfigFile, ConfigFilePath());
+    g_loadPending.store(false, std::memory_order_release);
+}
+
+void LoadTimeOutParamsOnFirstUse() { g_loadPending.store(true, std::memory_order_release); }
 
 std::filesystem::path ConfigFilePath()
 {

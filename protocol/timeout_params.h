@@ -36,13 +36,19 @@ inline constexpr uint16_t kDefaultTcpPort = 7002;
 // the one beside the library ("./TcpConfig.ini" in the current directory still comes first).
 inline constexpr const char* kConfigEnvVar = "SCALINK_CONFIG";
 
-// The values read at load (the built-in defaults until LoadTimeOutParams runs).
+// The values in force: the built-in defaults until LoadTimeOutParams runs or, after
+// LoadTimeOutParamsOnFirstUse, those read by the first call.
 const TSDKTimeOutParams& TimeOutParams();
-// Reads "./TcpConfig.ini" if it exists, else ConfigFilePath(). Called once when the library is loaded.
+// Reads "./TcpConfig.ini" if it exists, else ConfigFilePath().
 void LoadTimeOutParams();
+// Makes the first TimeOutParams() call read the files (once, whichever thread calls). The library
+// does this when it is loaded rather than read them then, so that a program that links it can still
+// name its configuration in SCALINK_CONFIG before its first call (the scalink tool's --config,
+// --timeout and --tries do), without running itself again.
+void LoadTimeOutParamsOnFirstUse();
 // The file named by SCALINK_CONFIG when that is set and not empty, else LibraryIniPath().
 std::filesystem::path ConfigFilePath();
-// Replaces the values in force (tests use it for short time-outs).
+// Replaces the values in force, and a pending first-use read (tests use it for short time-outs).
 void SetTimeOutParams(const TSDKTimeOutParams& params);
 
 // The time-out parameters from tcpConfig when that file exists (defaults of the TcpConfig column),

@@ -40,7 +40,7 @@ port=7002
 INI
 
 echo "== starting scalesim with three scales: 127.0.0.11 .. 127.0.0.13"
-"$scalesim" --count 3 --first 127.0.0.11 --board-type 1 --version 0x1500 --code-page 936 \
+"$scalesim" --count 3 --first 127.0.0.11 --board-type 1 --firmware-version 0x1500 --code-page 936 \
   --print-length 12345 --dump "$dump" > "$work/scalesim.log" 2>&1 &
 sim_pid=$!
 for _ in $(seq 100); do

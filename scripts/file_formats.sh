@@ -1,11 +1,11 @@
 #!/bin/sh
-# Writes docs/file-formats.md from the items' own field tables (scalink columns --markdown).
-#   scripts/file_formats.sh           regenerate the file (build the scalink program first)
+# Writes docs/file-formats.md from the items' own field tables (scalink-dev columns --markdown).
+#   scripts/file_formats.sh           regenerate the file (build first)
 #   scripts/file_formats.sh --check   fail, showing the difference, when the committed file is stale
-# The program is $SCALINK_CLI, else $BUILD_DIR/tools/cli/scalink (BUILD_DIR defaults to build).
+# The program is $SCALINK_DEV, else $BUILD_DIR/tools/devtool/scalink-dev (BUILD_DIR defaults to build).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-cli=${SCALINK_CLI:-$root/${BUILD_DIR:-build}/tools/cli/scalink}
+cli=${SCALINK_DEV:-$root/${BUILD_DIR:-build}/tools/devtool/scalink-dev}
 doc=$root/docs/file-formats.md
 if [ ! -x "$cli" ]; then
   echo "file_formats.sh: $cli not found; build first (scripts/build.sh)" >&2

@@ -10,7 +10,7 @@ namespace scalink {
 
 void LibraryLoad()
 {
-    LoadTimeOutParams();
+    LoadTimeOutParamsOnFirstUse();
     StartLibraryLogging();
     SetLastTaskError(0);
     SDK_Initialize(0);

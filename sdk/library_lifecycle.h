@@ -4,8 +4,8 @@
 
 namespace scalink {
 
-// Reads the time-out configuration, starts the library's logging, sets the last-task error to 0 and
-// initialises the library as SDK_Initialize does.
+// Has the time-out configuration read when it is first needed, starts the library's logging, sets
+// the last-task error to 0 and initialises the library as SDK_Initialize does.
 void LibraryLoad();
 // Finalises as SDK_Finalize does (stopping and awaiting every task), then ends the logging.
 void LibraryUnload();

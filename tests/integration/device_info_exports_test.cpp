@@ -174,6 +174,21 @@ TEST(LibraryLoad, ReadsTheConfiguration)
     LibraryUnload();
 }
 
+// The files are read when the values are first needed, not at load: a program may name its file in
+// SCALINK_CONFIG after the library was loaded, before its first call.
+TEST(LibraryLoad, ReadsTheConfigurationWhenFirstNeeded)
+{
+    test::TempDir dir;
+    test::ScopedCurrentDir cwd(dir.path());
+    LibraryLoad();
+    test::WriteFileBytes(dir / "named.ini", "[System]\nGetDeviceTryCount=7\n");
+    ::setenv(kConfigEnvVar, (dir / "named.ini").c_str(), 1);
+    EXPECT_EQ(TimeOutParams().GetDeviceTryCount, 7);
+    ::unsetenv(kConfigEnvVar);
+    EXPECT_EQ(TimeOutParams().GetDeviceTryCount, 7) << "read once";
+    LibraryUnload();
+}
+
 #ifdef SCALINK_SHARED_LIBRARY_FILE
 
 // The configuration as the shared library reads it when a host loads it: libscalink.ini found beside

@@ -1,8 +1,10 @@
-// Subcommands of the scalink tool. Each file adds its own with SCALINK_CLI_COMMAND; main parses and
+// Subcommands of the scalink tool (and of scalink-dev beside it). A new command is one file that
+// defines a setup function and registers it with SCALINK_CLI_COMMAND(order, setup); main parses and
 // returns the exit code the chosen subcommand set.
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <scalink/scalink.h>
 
 namespace scalink::cli {
 
@@ -21,6 +23,10 @@ enum ExitCode : int { kExitOk = 0, kExitNothingAnswered = 1, kExitUsage = 2, kEx
 
 // What main returns; a subcommand's callback sets it.
 int& ExitStatus();
+
+// Adds --version and every registered subcommand, parses the command line (running the chosen
+// subcommand) and returns the exit status.
+int ParseAndRun(CLI::App& tool, int argc, char** argv);
 
 }  // namespace scalink::cli
 

@@ -1,8 +1,6 @@
 #include "device_output.h"
 #include "json_text.h"
 
-#include "support/ip_address.h"
-
 #include <arpa/inet.h>
 
 #include <cstdio>
@@ -60,7 +58,7 @@ std::vector<Field> Fields(const TSDKDeviceInfo& d)
     char km[32];
     std::snprintf(km, sizeof km, "%.3f", d.PrinterKm);
     return {
-        Text("address", "Address", AddrToText8(d.Addr)),
+        Text("address", "Address", AddressText(d.Addr)),
         Number("port", "Port", d.Port),
         Text("device_no", "Device no.", FieldText(d.DeviceNo, sizeof d.DeviceNo)),
         {"version", "Version", std::to_string(d.Version), std::string(version) + " (" + std::to_string(d.Version) + ")"},
@@ -81,6 +79,12 @@ std::vector<Field> Fields(const TSDKDeviceInfo& d)
 }
 
 }  // namespace
+
+std::string AddressText(uint32_t addr)
+{
+    return std::to_string(addr >> 24) + "." + std::to_string((addr >> 16) & 0xFF) + "." +
+           std::to_string((addr >> 8) & 0xFF) + "." + std::to_string(addr & 0xFF);
+}
 
 std::optional<uint32_t> ParseAddress(const std::string& text)
 {

@@ -13,6 +13,8 @@ namespace scalink::cli {
 
 // Dotted IPv4 text to the library's address integer (first octet most significant).
 std::optional<uint32_t> ParseAddress(const std::string& text);
+// The address integer as dotted text.
+std::string AddressText(uint32_t addr);
 
 void PrintDeviceTable(std::ostream& out, const std::vector<TSDKDeviceInfo>& devices);
 void PrintDeviceDetails(std::ostream& out, const TSDKDeviceInfo& device);

@@ -1,4 +1,5 @@
 #include "fleet_targets.h"
+#include "text_trim.h"
 
 #include "device_output.h"
 
@@ -9,13 +10,6 @@
 namespace scalink::cli {
 
 namespace {
-
-std::string Trim(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 std::optional<uint32_t> ParseSmall(const std::string& text, uint32_t max)
 {

@@ -1,6 +1,7 @@
 // scalink info ADDRESS: the identity of one scale.
 #include "cli_command.h"
 #include "device_output.h"
+#include "identity_wait_notice.h"
 
 #include <scalink/scalink.h>
 
@@ -24,7 +25,12 @@ int RunInfo(const InfoOptions& options)
         return kExitUsage;
     }
     TSDKDeviceInfo info{};
-    if (!SDK_GetDevicesInfo(*addr, &info)) {
+    SDK_BOOL answered;
+    {
+        const IdentityWaitNotice notice(options.address, !options.json);
+        answered = SDK_GetDevicesInfo(*addr, &info);
+    }
+    if (!answered) {
         if (options.json) std::cout << "null\n";
         std::cerr << "scalink: no scale answered at " << options.address << ". Check the address and that the scale is on.\n";
         return kExitNothingAnswered;

@@ -3,7 +3,7 @@
 #include "label_pack_command.h"
 
 #include "cli_command.h"
-#include "label/packed_label_file.h"
+#include "packed_label_parts.h"
 
 #include <scalink/scalink.h>
 
@@ -38,8 +38,8 @@ int RunLabelPack(const LabelPackOptions& options)
     }
     const bool complete = SDK_ExecExportFileName(target.u16string().c_str()) != 0;
     std::ifstream in(target, std::ios::binary);
-    const TMyBytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto parts = ReadPackedLabelFile(bytes);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto parts = PackedLabelParts(bytes);
     if (!parts) {
         std::cerr << "scalink: " << target.string() << " could not be packed\n";
         return kExitFailed;

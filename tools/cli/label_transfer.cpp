@@ -6,6 +6,7 @@
 #include "cli_command.h"
 #include "device_output.h"
 #include "fleet_targets.h"
+#include "identity_wait_notice.h"
 #include "progress_bar.h"
 
 #include <unistd.h>
@@ -66,9 +67,12 @@ PartResult RunPart(const TransferOptions& options, uint32_t addr, TSDKProcType p
         state.Outcomes.clear();
         state.Index = state.Total = 0;
     }
-    const SDK_TASK task =
-        options.Port ? SDK_ExecPortA(addr, procType, dataType, file.c_str(), &OnLabelProgress, &state, *options.Port)
-                     : SDK_ExecTaskA(addr, procType, dataType, file.c_str(), &OnLabelProgress, &state);
+    SDK_TASK task;
+    {
+        const IdentityWaitNotice notice(options.Address, !options.Quiet && !options.Json);
+        task = options.Port ? SDK_ExecPortA(addr, procType, dataType, file.c_str(), &OnLabelProgress, &state, *options.Port)
+                            : SDK_ExecTaskA(addr, procType, dataType, file.c_str(), &OnLabelProgress, &state);
+    }
     PartResult result;
     if (task == SDK_NO_TASK) return result;
     SDK_WaitForTask(task);

@@ -6,6 +6,7 @@
 #include "fleet_run.h"
 #include "fleet_targets.h"
 #include "file_progress.h"
+#include "identity_wait_notice.h"
 #include "label_transfer.h"
 #include "progress_bar.h"
 
@@ -168,9 +169,12 @@ int RunTransfer(const TransferOptions& options)
         state.Bar = std::make_unique<ProgressBar>(stderr, isatty(fileno(stderr)) != 0, verb, unit);
     }
     const char* file = options.FileName.c_str();
-    const SDK_TASK task = options.Port ? SDK_ExecPortA(*addr, options.ProcType, *dataType, file, &OnProgress, &state,
-                                                       *options.Port)
-                                       : SDK_ExecTaskA(*addr, options.ProcType, *dataType, file, &OnProgress, &state);
+    SDK_TASK task;
+    {
+        const IdentityWaitNotice notice(options.Address, !options.Quiet && !options.Json);
+        task = options.Port ? SDK_ExecPortA(*addr, options.ProcType, *dataType, file, &OnProgress, &state, *options.Port)
+                            : SDK_ExecTaskA(*addr, options.ProcType, *dataType, file, &OnProgress, &state);
+    }
     if (task == SDK_NO_TASK) {
         std::cerr << "scalink: no scale answered at " << options.Address << " (" << CodeMessage(SDK_ERR_NO_DEVICE)
                   << ")\n";

@@ -1,5 +1,5 @@
 // scalesim: emulated label scales on loopback addresses, for trying Scalink without hardware.
-//   scalesim --scale 127.0.0.11 --scale 127.0.0.12 --board-type 1 --version 0x1500 --code-page 936
+//   scalesim --scale 127.0.0.11 --scale 127.0.0.12 --board-type 1 --firmware-version 0x1500 --code-page 936
 //   scalesim --count 3 --first 127.0.0.11 --fault delay=200,cmd=0x6551
 //   scalesim --scale 127.0.0.11 --dump /tmp/scales
 // Runs until interrupted (or --run-for seconds) and logs every frame it receives. With --dump, what
@@ -13,6 +13,7 @@
 #include "tools/scalesim/weight_handlers.h"
 
 #include <CLI/CLI.hpp>
+#include <scalink/scalink.h>
 
 #include <algorithm>
 #include <chrono>
@@ -72,7 +73,8 @@ CLI::Option* AddNumber(CLI::App& app, const std::string& name, T& target, const 
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"scalesim: emulated label-printing scales on loopback addresses"};
+    CLI::App app{"scalesim: emulated label-printing scales on loopback addresses", "scalesim"};
+    app.set_version_flag("--version", std::string("scalesim ") + SCALINK_VERSION_STRING, "print the version and exit");
     std::vector<std::string> addresses;
     int count = 0;
     std::string first = "127.0.0.11";
@@ -93,7 +95,7 @@ int main(int argc, char** argv)
     TSimIdentity& id = base.Identity;
     app.add_option("--device-no", id.DeviceNo, "device number text (default: made from the address)");
     AddNumber(app, "--board-type", id.BoardType, "board type");
-    AddNumber(app, "--version", id.Version, "firmware version, e.g. 0x1500");
+    AddNumber(app, "--firmware-version", id.Version, "firmware version the scales report, e.g. 0x1500");
     AddNumber(app, "--code-page", id.CodePage, "code page of the scale's text, e.g. 936");
     AddNumber(app, "--language", id.Language, "language id");
     AddNumber(app, "--key-type", id.KeyType, "keyboard type");

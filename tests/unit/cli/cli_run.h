@@ -1,4 +1,4 @@
-// Runs the built scalink program (SCALINK_CLI_PATH) for the CLI tests.
+// Runs the built scalink program (SCALINK_CLI_PATH), or another, for the CLI tests.
 #pragma once
 
 #include "support/sim_scales.h"
@@ -20,12 +20,12 @@ struct CliRun {
     std::string Err;
 };
 
-// scalink ARGS with dir as the current directory (where the library looks for ./TcpConfig.ini);
+// PROGRAM ARGS with dir as the current directory (where the library looks for ./TcpConfig.ini);
 // standard error goes through dir/err.
-inline CliRun RunScalink(const std::filesystem::path& dir, const std::string& args)
+inline CliRun RunProgram(const std::filesystem::path& dir, const std::string& program, const std::string& args)
 {
     const std::string command =
-        "cd '" + dir.string() + "' && '" SCALINK_CLI_PATH "' " + args + " 2>'" + (dir / "err").string() + "'";
+        "cd '" + dir.string() + "' && '" + program + "' " + args + " 2>'" + (dir / "err").string() + "'";
     CliRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -36,6 +36,11 @@ inline CliRun RunScalink(const std::filesystem::path& dir, const std::string& ar
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.Err = ReadFileBytes(dir / "err");
     return run;
+}
+
+inline CliRun RunScalink(const std::filesystem::path& dir, const std::string& args)
+{
+    return RunProgram(dir, SCALINK_CLI_PATH, args);
 }
 
 // One emulated scale, and the program run in a folder whose ./TcpConfig.ini holds short waits.

@@ -1,4 +1,4 @@
-// scalink columns: the file columns of a data type from its item's field table.
+// scalink-dev columns: the file columns of a data type from its item's field table.
 #include "support/temp_dir.h"
 #include "unit/cli/cli_run.h"
 
@@ -24,7 +24,7 @@ std::vector<std::string> Row(const std::string& out, size_t from, const std::str
 
 class ColumnsCli : public ::testing::Test {
 protected:
-    test::CliRun Run(const std::string& args) const { return test::RunScalink(dir_.path(), args); }
+    test::CliRun Run(const std::string& args) const { return test::RunProgram(dir_.path(), SCALINK_DEV_PATH, args); }
     test::TempDir dir_;
 };
 

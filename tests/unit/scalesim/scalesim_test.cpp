@@ -11,6 +11,7 @@
 #include "tools/scalesim/handler_table.h"
 
 #include <gtest/gtest.h>
+#include <scalink/scalink.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -374,7 +375,7 @@ TEST(ScalesimProgram, IdentityFromTheCommandLineFaultsAndTheLogOfWhatItReceives)
     test::TestScales section(0);
     const std::string address = AddrToText8(section.SectionAddr() - 0xFF + 11);
     test::TempDir dir;
-    SimProgram program({"--scale", address, "--board-type", "1", "--version", "0x1500", "--code-page", "936",
+    SimProgram program({"--scale", address, "--board-type", "1", "--firmware-version", "0x1500", "--code-page", "936",
                         "--fault", "bad-flag,times=1", "--no-broadcast", "--run-for", "30"},
                        dir / "scalesim.log");
     ASSERT_TRUE(program.WaitFor("ready: 1 scale(s): " + address)) << program.Output();
@@ -415,13 +416,21 @@ TEST(ScalesimProgram, DumpsIntoAFolderPerScale)
     EXPECT_EQ(program.Stop(), 0);
 }
 
+TEST(ScalesimProgram, TellsItsVersion)
+{
+    test::TempDir dir;
+    SimProgram program({"--version"}, dir / "scalesim.log");
+    EXPECT_EQ(program.Wait(), 0);
+    EXPECT_EQ(program.Output(), std::string("scalesim ") + SCALINK_VERSION_STRING + "\n");
+}
+
 TEST(ScalesimProgram, BadArgumentsAreRefused)
 {
     test::TempDir dir;
     test::WriteFileBytes(dir / "plain-file", "");
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
              {"--fault", "explode"},
-             {"--version", "x"},
+             {"--firmware-version", "x"},
              {"--first", "nowhere", "--count", "2"},
              {"--dump", (dir / "plain-file").string()}}) {
         args.insert(args.end(), {"--run-for", "2"});  // ends by itself even if it started
