@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei
   qt6-base-dev libcli11-dev valgrind ccache
   clang libclang-rt-dev
+  dpkg-dev file lintian
 )
 
 missing=()
