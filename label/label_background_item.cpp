@@ -56,7 +56,7 @@ TSDKSttpLabelBackGroundItem::TSDKSttpLabelBackGroundItem(const std::u16string& A
 
 void TSDKSttpLabelBackGroundItem::DescribeColumns(TSDKItemColumns& Columns) const
 {
-    Columns.Notes = "A label definition file (README: Label files). The label row (ElementType1 0) gives LableNo and "
+    Columns.Notes = "A label definition file (docs/data-files.md: Label files). The label row (ElementType1 0) gives LableNo and "
                     "the picture size; the background rows (ElementType1 200) are painted from X, Y, Width, Height "
                     "(millimetres), Text, CustomFont_*, CustomRotate, PenWidth, ImageData and ShuPaiWenZi, and the "
                     "picture goes to the scale packed 8 dots a byte. An upload writes one line: the first record "

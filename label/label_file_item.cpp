@@ -57,7 +57,7 @@ TSDKSttpLabelFileItem::TSDKSttpLabelFileItem(const std::u16string& AFileName, TM
 
 void TSDKSttpLabelFileItem::DescribeColumns(TSDKItemColumns& Columns) const
 {
-    Columns.Notes = "A label definition file (README: Label files), kept by the scale byte for byte under the label "
+    Columns.Notes = "A label definition file (docs/data-files.md: Label files), kept by the scale byte for byte under the label "
                     "row's LableNo. An upload fetches the label numbered by the export file's name (5.txt: label "
                     "5) and writes the file exactly as it was sent; the columns below only find the label row.";
     TSDKSttpCustomItem::DescribeColumns(Columns);

@@ -37,7 +37,7 @@ TSDKSttpLabelFormatItem::TSDKSttpLabelFormatItem(const std::u16string& AFileName
 
 void TSDKSttpLabelFormatItem::DescribeColumns(TSDKItemColumns& Columns) const
 {
-    Columns.Notes = "A label definition file, one element a row (README: Label files), UTF-16 little-endian unless it "
+    Columns.Notes = "A label definition file, one element a row (docs/data-files.md: Label files), UTF-16 little-endian unless it "
                     "starts with the mark of UTF-8 or UTF-16 big-endian. The label row (ElementType1 0) gives "
                     "LableNo and the label size; every row that is no background element (ElementType1 200) and "
                     "lies inside the label becomes a 32-byte element record, sent in 256-byte pages. An upload "

@@ -326,7 +326,7 @@ SDK_API void SDK_CALL SDK_Finalize(void);
 
 /* ---------------------------------------------------------------------------------------------
  * Device information. Each blocks for the identity request: up to GetDeviceTimeOut milliseconds
- * per attempt (see the configuration file in the README). Any thread.
+ * per attempt (see docs/configuration.md). Any thread.
  * ------------------------------------------------------------------------------------------- */
 
 /* The identity of the scale at Addr (first octet in the most significant byte); 257 zero bytes
