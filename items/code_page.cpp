@@ -314,8 +314,9 @@ public:
     static constexpr uint32_t kKnown = 1u << 31;
     static constexpr uint32_t kTooLong = 1u << 30;
 
-    explicit TCharEncodings(int32_t codePage) : FCodePage(codePage) {}
+    explicit TCharEncodings(int32_t codePage) : FCodePage(codePage), FKeepsAscii(CodePageKeepsAscii(codePage)) {}
     int32_t CodePage() const { return FCodePage; }
+    bool KeepsAscii() const { return FKeepsAscii; }
 
     uint32_t Of(char16_t ch)
     {
@@ -336,6 +337,7 @@ public:
 
 private:
     int32_t FCodePage;
+    bool FKeepsAscii;
     std::vector<uint32_t> FEntries = std::vector<uint32_t>(0x10000, 0);
     TMyBytes FScratch;
 };
@@ -383,40 +385,52 @@ bool NextBmpChar(const uint8_t* data, size_t len, size_t& i, char16_t& ch)
 
 }  // namespace
 
-bool EncodeUtf8Append(std::string_view Utf8, int32_t CodePage, TMyBytes& Out)
+bool EncodeUtf8Into(std::string_view Utf8, int32_t CodePage, uint8_t* Out, size_t& Size)
 {
     const auto* data = reinterpret_cast<const uint8_t*>(Utf8.data());
     const size_t len = Utf8.size();
-    const size_t base = Out.size();
-    // Valid UTF-8 comes back from UTF-16 as the very same bytes.
-    const bool copy = CodePage == kCodePageUTF8;
-    TCharEncodings* encodings = copy ? nullptr : CharEncodingsFor(CodePage);
-    if (!copy && encodings == nullptr) return false;
-    Out.resize(base + (copy ? len : 2 * len));
-    uint8_t* dst = Out.data() + base;
+    TCharEncodings* encodings = nullptr;
+    if (CodePage != kCodePageUTF8) {
+        encodings = CharEncodingsFor(CodePage);
+        if (encodings == nullptr) return false;
+    }
+    uint8_t* dst = Out;
     char16_t ch;
     for (size_t i = 0; i < len;) {
+        // Bytes 0x01..0x7F of a code page that keeps them are themselves.
+        if (data[i] - 1u < 0x7Fu && (!encodings || encodings->KeepsAscii())) {
+            *dst++ = data[i++];
+            continue;
+        }
+        const size_t at = i;
         if (data[i] < 0x80) {
             ch = data[i++];
         } else if (!NextBmpChar(data, len, i, ch)) {
-            Out.resize(base);
             return false;
         }
-        if (copy) continue;
+        // Valid UTF-8 comes back from UTF-16 as the very same bytes.
+        if (!encodings) {
+            std::memcpy(dst, data + at, i - at);
+            dst += i - at;
+            continue;
+        }
         const uint32_t entry = encodings->Of(ch);
-        if (entry & TCharEncodings::kTooLong) {
-            Out.resize(base);
-            return false;
-        }
+        if (entry & TCharEncodings::kTooLong) return false;
         if ((entry >> 16 & 3) == 2) *dst++ = static_cast<uint8_t>(entry >> 8);
         if ((entry >> 16 & 3) != 0) *dst++ = static_cast<uint8_t>(entry);
     }
-    if (copy) {
-        std::memcpy(dst, data, len);
-        dst += len;
-    }
-    Out.resize(static_cast<size_t>(dst - Out.data()));
+    Size = static_cast<size_t>(dst - Out);
     return true;
+}
+
+bool EncodeUtf8Append(std::string_view Utf8, int32_t CodePage, TMyBytes& Out)
+{
+    const size_t base = Out.size();
+    Out.resize(base + 2 * Utf8.size());
+    size_t size = 0;
+    const bool encoded = EncodeUtf8Into(Utf8, CodePage, Out.data() + base, size);
+    Out.resize(base + size);
+    return encoded;
 }
 
 void EncodeTextAppend(std::u16string_view Text, int32_t CodePage, TMyBytes& Out)

@@ -45,6 +45,9 @@ void EncodeTextAppend(std::u16string_view Text, int32_t CodePage, TMyBytes& Out)
 // characters are each written on their own. False, with nothing appended, for any other code page
 // and for bytes that are not valid UTF-8 of U+0000..U+FFFF: then decode and use EncodeTextAppend.
 bool EncodeUtf8Append(std::string_view Utf8, int32_t CodePage, TMyBytes& Out);
+// The same into Out (room for 2 * Utf8.size() bytes), Size bytes written; false as above, with Out
+// holding nothing of use.
+bool EncodeUtf8Into(std::string_view Utf8, int32_t CodePage, uint8_t* Out, size_t& Size);
 
 // Whether EncodeTextAppend writes every text of U+0001..U+007F in CodePage as those very bytes.
 bool CodePageKeepsAscii(int32_t CodePage);

@@ -139,6 +139,29 @@ std::optional<TDecimalText> ParseDecimalText(std::string_view text, char16_t sep
     return ParseDecimal(text, separator);
 }
 
+bool ScalePlainDecimal(std::string_view text, char16_t separator, int64_t multiple, char (&digits)[18],
+                       size_t& count)
+{
+    size_t places = 0;
+    while (places <= 9 && static_cast<uint64_t>(multiple) != kDecimalPowers[places]) ++places;
+    if (places > 9 || text.empty() || separator > 0x7F) return false;
+    const size_t dot = text.find(static_cast<char>(separator));
+    const std::string_view whole = text.substr(0, dot);
+    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    if (whole.empty() || fraction.size() > places || whole.size() + places > sizeof digits) return false;
+    // The units are the digits of both parts with the fraction filled up to the multiple's places
+    // (copied by hand: a few bytes each).
+    count = 0;
+    for (const std::string_view part : {whole, fraction}) {
+        for (const char c : part) {
+            if (static_cast<unsigned>(c) - '0' > 9) return false;
+            digits[count++] = c;
+        }
+    }
+    while (count < whole.size() + places) digits[count++] = '0';
+    return true;
+}
+
 int64_t ScaleDecimal(const TDecimalText& value, int64_t multiple, TRounding rounding)
 {
     // Digits < 2^64 and |multiple| < 2^63 keep the product below 2^127.

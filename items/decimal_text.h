@@ -42,6 +42,14 @@ std::optional<TDecimalText> ParseDecimalText(std::string_view text, char16_t sep
 
 enum class TRounding { HalfEven, HalfAwayFromZero };
 
+// The fast path of ScaleDecimal for plain ASCII text of the everyday form: digits, optionally the
+// separator and no more digits after it than Multiple (a power of ten up to 10^9) has zeros, 18
+// digits in all at most, counting those zeros. Such a value scales exactly, so no rounding rule
+// applies: its product is written as decimal digits (leading zeros kept) into Digits, Count of them.
+// False for any other text (a sign, blanks, an exponent, more decimals, longer numbers) or multiple.
+bool ScalePlainDecimal(std::string_view text, char16_t separator, int64_t multiple, char (&digits)[18],
+                       size_t& count);
+
 // Value * Multiple rounded to an integer. Throws std::out_of_range when the result does not fit
 // in 64 bits.
 int64_t ScaleDecimal(const TDecimalText& value, int64_t multiple, TRounding rounding);

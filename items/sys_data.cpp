@@ -1,6 +1,7 @@
 #include "items/sys_data.h"
 
 #include "items/ascii_import.h"
+#include "items/bare_digits.h"
 #include "items/code_page.h"
 #include "items/decimal_text.h"
 #include "items/field_codec_names.h"
@@ -323,13 +324,15 @@ bool TMySysData::SetTextAscii(std::string_view Ascii, uint8_t* lpData, int32_t n
 
 bool TMySysData::SetBCDAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool)
 {
-    PutBCDText(Ascii, lpData, nSize);
+    if (lpData == nullptr || nSize <= 0) return true;
+    if (!PackBCDDigits(Ascii, lpData, nSize)) PutBCDText(Ascii, lpData, nSize);
     return true;
 }
 
 bool TMySysData::SetBINAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool)
 {
-    PutBINText(Ascii, lpData, nSize);
+    // A few bare digits (the usual flag or count) are a number that fits every size.
+    if (lpData == nullptr || !PutBINDigits(Ascii, lpData, nSize)) PutBINText(Ascii, lpData, nSize);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "items/commodity/plu_codecs.h"
 
 #include "items/ascii_import.h"
+#include "items/bare_digits.h"
 #include "items/code_page.h"
 #include "items/date_time_text.h"
 #include "items/decimal_text.h"
@@ -42,9 +43,8 @@ bool IsBlank(char16_t c) { return c <= u' '; }
 // The import rules below serve the text of the TSDKImportFun (char16_t) and of its plain-ASCII
 // shortcut (char) alike.
 template <class CharT>
-void PutPrice(std::basic_string_view<CharT> text, uint8_t* lpData, int32_t nSize)
+void PutPrice(std::basic_string_view<CharT> text, uint8_t* lpData, int32_t nSize, const TPLUCodecContext& context)
 {
-    const TPLUCodecContext& context = CurrentPLUCodecContext();
     int64_t units = 0;
     if (const auto value = ParseDecimalText(text, context.DecimalSeparator)) {
         units = ScaleDecimal(*value, context.UnitPriceMultiple, TRounding::HalfEven);
@@ -54,18 +54,47 @@ void PutPrice(std::basic_string_view<CharT> text, uint8_t* lpData, int32_t nSize
 
 void PutDateTime(const TDateTimeParts& value, uint8_t* lpData, int32_t nSize)
 {
+    // A real date-time (years 1 to 9999) in its 6 bytes: each part is a byte of two digits already.
+    if (lpData != nullptr && nSize == 6 && value.Year >= 0 && value.Year <= 9999 && value.Month >= 0 && value.Month <= 99 &&
+        value.Day >= 0 && value.Day <= 99 && value.Hour >= 0 && value.Hour <= 99 && value.Minute >= 0 &&
+        value.Minute <= 99) {
+        const int parts[6] = {value.Year / 100, value.Year % 100, value.Month, value.Day, value.Hour, value.Minute};
+        for (int i = 0; i < 6; ++i) lpData[i] = static_cast<uint8_t>((parts[i] / 10) << 4 | (parts[i] % 10));
+        return;
+    }
     const int64_t packed = ((((int64_t{value.Year} * 100 + value.Month) * 100 + value.Day) * 100 + value.Hour) * 100) +
                            value.Minute;
     PutBCD(packed, lpData, nSize);
 }
 
-template <class CharT>
-void PutTaxRate(std::basic_string_view<CharT> text, uint8_t* lpData, int32_t nSize)
+// "YYYY-MM-DD HH:MM:SS", the form every export writes, naming a real date-time: its digits go
+// straight into the 6 bytes as YYYYMMDDHHmm. False, with nothing written, for any other text.
+bool PutFullFormDateTime(std::string_view text, uint8_t* lpData)
 {
-    int64_t hundredths = 0;
-    if (const auto value = ParseDecimalText(text, CurrentPLUCodecContext().DecimalSeparator)) {
-        hundredths = ScaleDecimal(*value, 100, TRounding::HalfAwayFromZero);
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
+        text[16] != ':') {
+        return false;
     }
+    // The digit pairs YY YY MM DD HH mm SS start at these places.
+    static constexpr size_t kPairAt[7] = {0, 2, 5, 8, 11, 14, 17};
+    unsigned high[7], low[7];
+    bool digits = true;
+    for (size_t i = 0; i < 7; ++i) {
+        high[i] = static_cast<unsigned>(text[kPairAt[i]]) - '0';
+        low[i] = static_cast<unsigned>(text[kPairAt[i] + 1]) - '0';
+        digits = digits && high[i] <= 9 && low[i] <= 9;
+    }
+    if (!digits) return false;
+    int pair[7];
+    for (size_t i = 0; i < 7; ++i) pair[i] = static_cast<int>(high[i] * 10 + low[i]);
+    if (!IsValidDateTime(TDateTimeParts{pair[0] * 100 + pair[1], pair[2], pair[3], pair[4], pair[5], pair[6]}))
+        return false;
+    for (size_t i = 0; i < 6; ++i) lpData[i] = static_cast<uint8_t>(high[i] << 4 | low[i]);
+    return true;
+}
+
+void PutTaxRateBits(int64_t hundredths, uint8_t* lpData, int32_t nSize)
+{
     const auto bits = static_cast<uint16_t>(static_cast<uint64_t>(hundredths) & 0xFFFFu);
     if (nSize >= 2) {
         lpData[0] = static_cast<uint8_t>(bits >> 8);
@@ -74,14 +103,33 @@ void PutTaxRate(std::basic_string_view<CharT> text, uint8_t* lpData, int32_t nSi
 }
 
 template <class CharT>
-void PutPLUNumber(std::basic_string_view<CharT> text, uint8_t* lpData, int32_t nSize)
+void PutTaxRate(std::basic_string_view<CharT> text, uint8_t* lpData, int32_t nSize, const TPLUCodecContext& context)
 {
-    int32_t number = 0;
-    if (!TryParseInt32(text, number) || number == 0 || number > 999999) {
-        if (TSDKSttpSendResult* flag = CurrentPLUCodecContext().Flag) *flag = srNext;
+    int64_t hundredths = 0;
+    if (const auto value = ParseDecimalText(text, context.DecimalSeparator)) {
+        hundredths = ScaleDecimal(*value, 100, TRounding::HalfAwayFromZero);
+    }
+    PutTaxRateBits(hundredths, lpData, nSize);
+}
+
+void PutPLUNumberValue(int64_t number, uint8_t* lpData, int32_t nSize, const TPLUCodecContext& context)
+{
+    if (number == 0 || number > 999999) {
+        if (TSDKSttpSendResult* flag = context.Flag) *flag = srNext;
         return;
     }
     PutBCD(number, lpData, nSize);
+}
+
+template <class CharT>
+void PutPLUNumber(std::basic_string_view<CharT> text, uint8_t* lpData, int32_t nSize, const TPLUCodecContext& context)
+{
+    int32_t number = 0;
+    if (!TryParseInt32(text, number)) {
+        if (TSDKSttpSendResult* flag = context.Flag) *flag = srNext;
+        return;
+    }
+    PutPLUNumberValue(number, lpData, nSize, context);
 }
 
 // The part of an encoded name that a field takes: bytes 40..99 for the 60-byte NameExpand, the
@@ -114,13 +162,25 @@ const TPLUCodecContext& CurrentPLUCodecContext()
 
 void TPLUCodecs::ImportPrice(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t)
 {
-    PutPrice(std::u16string_view(sValue), lpData, nSize);
+    PutPrice(std::u16string_view(sValue), lpData, nSize, CurrentPLUCodecContext());
 }
 
 bool TPLUCodecs::ImportPriceAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool)
 {
-    PutPrice(Ascii, lpData, nSize);
+    ImportPriceAscii(Ascii, lpData, nSize, CurrentPLUCodecContext());
     return true;
+}
+
+void TPLUCodecs::ImportPriceAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize,
+                                  const TPLUCodecContext& Context)
+{
+    char digits[18];
+    size_t count;
+    if (ScalePlainDecimal(Ascii, Context.DecimalSeparator, Context.UnitPriceMultiple, digits, count)) {
+        if (lpData != nullptr && nSize > 0) PackBCDDigits(std::string_view(digits, count), lpData, nSize);
+        return;
+    }
+    PutPrice(Ascii, lpData, nSize, Context);
 }
 
 std::u16string TPLUCodecs::ExportPrice(const uint8_t* lpData, int32_t nSize, uint32_t)
@@ -144,6 +204,7 @@ void TPLUCodecs::ImportDateTime(const std::u16string& sValue, uint8_t* lpData, i
 
 bool TPLUCodecs::ImportDateTimeAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool)
 {
+    if (lpData != nullptr && nSize == 6 && PutFullFormDateTime(Ascii, lpData)) return true;
     PutDateTime(ParseDateTimeText(Ascii), lpData, nSize);
     return true;
 }
@@ -165,13 +226,27 @@ std::u16string TPLUCodecs::ExportDateTime(const uint8_t* lpData, int32_t nSize, 
 
 void TPLUCodecs::ImportTaxRate(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t)
 {
-    PutTaxRate(std::u16string_view(sValue), lpData, nSize);
+    PutTaxRate(std::u16string_view(sValue), lpData, nSize, CurrentPLUCodecContext());
 }
 
 bool TPLUCodecs::ImportTaxRateAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool)
 {
-    PutTaxRate(Ascii, lpData, nSize);
+    ImportTaxRateAscii(Ascii, lpData, nSize, CurrentPLUCodecContext());
     return true;
+}
+
+void TPLUCodecs::ImportTaxRateAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize,
+                                    const TPLUCodecContext& Context)
+{
+    char digits[18];
+    size_t count;
+    uint64_t hundredths;
+    if (ScalePlainDecimal(Ascii, Context.DecimalSeparator, 100, digits, count) &&
+        ParseBareDigits(std::string_view(digits, count), hundredths, 18)) {
+        PutTaxRateBits(static_cast<int64_t>(hundredths), lpData, nSize);
+        return;
+    }
+    PutTaxRate(Ascii, lpData, nSize, Context);
 }
 
 std::u16string TPLUCodecs::ExportTaxRate(const uint8_t* lpData, int32_t nSize, uint32_t)
@@ -182,13 +257,24 @@ std::u16string TPLUCodecs::ExportTaxRate(const uint8_t* lpData, int32_t nSize, u
 
 void TPLUCodecs::ImportPLUNumber(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t)
 {
-    PutPLUNumber(std::u16string_view(sValue), lpData, nSize);
+    PutPLUNumber(std::u16string_view(sValue), lpData, nSize, CurrentPLUCodecContext());
 }
 
 bool TPLUCodecs::ImportPLUNumberAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool)
 {
-    PutPLUNumber(Ascii, lpData, nSize);
+    ImportPLUNumberAscii(Ascii, lpData, nSize, CurrentPLUCodecContext());
     return true;
+}
+
+void TPLUCodecs::ImportPLUNumberAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize,
+                                      const TPLUCodecContext& Context)
+{
+    uint64_t number;
+    if (ParseBareDigits(Ascii, number, 9)) {
+        PutPLUNumberValue(static_cast<int64_t>(number), lpData, nSize, Context);
+        return;
+    }
+    PutPLUNumber(Ascii, lpData, nSize, Context);
 }
 
 void TPLUCodecs::ImportName(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage)
@@ -219,8 +305,8 @@ bool TPLUCodecs::ImportNameUtf8(std::string_view Utf8, uint8_t* lpData, int32_t 
 {
     // The markers are ASCII, which UTF-8 never uses inside a character: they are replaced in the
     // bytes just as in the decoded text.
-    thread_local std::string text;
     if (Utf8.find("{$") != std::string_view::npos) {
+        thread_local std::string text;
         // No marker can overlap another or be made by a replacement, so one pass finds what
         // ImportName's three find the same.
         text.clear();
@@ -235,10 +321,17 @@ bool TPLUCodecs::ImportNameUtf8(std::string_view Utf8, uint8_t* lpData, int32_t 
         }
         Utf8 = text;
     }
-    thread_local TMyBytes encoded;
-    encoded.clear();
-    if (!EncodeUtf8Append(Utf8, static_cast<int32_t>(CodePage), encoded)) return false;
-    PutNameBytes(encoded.data(), encoded.size(), lpData, nSize);
+    // A name of everyday length is encoded on the stack; a longer one in a buffer of the thread.
+    uint8_t local[512];
+    uint8_t* encoded = local;
+    if (2 * Utf8.size() > sizeof local) {
+        thread_local TMyBytes spare;
+        spare.resize(2 * Utf8.size());
+        encoded = spare.data();
+    }
+    size_t size = 0;
+    if (!EncodeUtf8Into(Utf8, static_cast<int32_t>(CodePage), encoded, size)) return false;
+    PutNameBytes(encoded, size, lpData, nSize);
     return true;
 }
 

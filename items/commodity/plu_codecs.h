@@ -78,6 +78,14 @@ public:
     static bool ImportPLUNumberAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool KeepsAscii);
     static bool ImportNameAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool KeepsAscii);
     static bool ImportZeroAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool KeepsAscii);
+    // The same imports of plain ASCII with the item's context passed in, for the column plan's direct
+    // calls (no lookup of the thread's current context).
+    static void ImportPriceAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize,
+                                 const TPLUCodecContext& Context);
+    static void ImportTaxRateAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize,
+                                   const TPLUCodecContext& Context);
+    static void ImportPLUNumberAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize,
+                                     const TPLUCodecContext& Context);
     // The TSDKImportUtf8Fun of ImportName.
     static bool ImportNameUtf8(std::string_view Utf8, uint8_t* lpData, int32_t nSize, uint32_t CodePage);
 };

@@ -1,6 +1,7 @@
 #include "items/commodity/plu_item.h"
 
 #include "items/ascii_import.h"
+#include "items/bare_digits.h"
 #include "items/code_page.h"
 #include "items/item_columns.h"
 #include "items/sdk_utils.h"
@@ -236,32 +237,102 @@ void TSDKSttpPLUItem::ImportValue(size_t Column, const TSDKRAMFieldInfo& Field, 
     }
 }
 
+// Inlined into the row's loop: a call per column costs as much as the commonest values' encoding.
+__attribute__((always_inline)) inline bool TSDKSttpPLUItem::ImportStep(const TPLUColumnStep& Step, uint8_t* Data,
+                                                                       uint32_t CodePage, bool KeepsAscii)
+{
+    const TValueSpan& span = FRowSpans[Step.Column];
+    const std::string_view bytes(reinterpret_cast<const char*>(FRowLine) + span.Start, span.Size);
+    if (!span.PlainAscii) {
+        switch (Step.Codec) {
+        case TPLUStepCodec::Name: return TPLUCodecs::ImportNameUtf8(bytes, Data, Step.Size, CodePage);
+        case TPLUStepCodec::ASC: return TMySysData::SetASCUtf8(bytes, Data, Step.Size, CodePage);
+        case TPLUStepCodec::Other:
+            return Step.Field->ImportUtf8 && Step.Field->ImportUtf8(bytes, Data, Step.Size, CodePage);
+        default: return false;
+        }
+    }
+    // The commonest values are encoded here; what they do not take goes to the codec's shortcut.
+    switch (Step.Codec) {
+    case TPLUStepCodec::BIN:
+        return PutBINDigits(bytes, Data, Step.Size) || TMySysData::SetBINAscii(bytes, Data, Step.Size, KeepsAscii);
+    case TPLUStepCodec::BCD:
+        return (Step.Size > 0 && PackBCDDigits(bytes, Data, Step.Size)) ||
+               TMySysData::SetBCDAscii(bytes, Data, Step.Size, KeepsAscii);
+    case TPLUStepCodec::ASC:
+        if (KeepsAscii && Step.Size > 0) {
+            std::memcpy(Data, bytes.data(), std::min(bytes.size(), static_cast<size_t>(Step.Size)));
+            return true;
+        }
+        return TMySysData::SetASCAscii(bytes, Data, Step.Size, KeepsAscii);
+    case TPLUStepCodec::Name: return TPLUCodecs::ImportNameAscii(bytes, Data, Step.Size, KeepsAscii);
+    case TPLUStepCodec::Price: TPLUCodecs::ImportPriceAscii(bytes, Data, Step.Size, FCodecContext); return true;
+    case TPLUStepCodec::DateTime: return TPLUCodecs::ImportDateTimeAscii(bytes, Data, Step.Size, KeepsAscii);
+    case TPLUStepCodec::TaxRate: TPLUCodecs::ImportTaxRateAscii(bytes, Data, Step.Size, FCodecContext); return true;
+    case TPLUStepCodec::PLUNumber:
+        TPLUCodecs::ImportPLUNumberAscii(bytes, Data, Step.Size, FCodecContext);
+        return true;
+    case TPLUStepCodec::Zero: return TPLUCodecs::ImportZeroAscii(bytes, Data, Step.Size, KeepsAscii);
+    case TPLUStepCodec::Other:
+        return Step.Field->ImportAscii && Step.Field->ImportAscii(bytes, Data, Step.Size, KeepsAscii);
+    }
+    return false;
+}
+
 TSDKSttpSendResult TSDKSttpPLUItem::EncodeRecord(int32_t Index, uint8_t* Record, TStream* Stream,
                                                  int32_t FileCodePage, int32_t RecordCodePage, bool SpillName1)
 {
-    const auto* memory = FileCodePage == kCodePageUTF8 ? dynamic_cast<const TMemoryStream*>(Stream) : nullptr;
+    // The stream is the same from row to row: what it is is asked once.
+    if (Stream != FRowStream) {
+        FRowStream = Stream;
+        FRowMemory = dynamic_cast<const TMemoryStream*>(Stream);
+    }
+    const TMemoryStream* memory = FileCodePage == kCodePageUTF8 ? FRowMemory : nullptr;
     FRowLine = nullptr;
     const size_t count = memory ? SplitUtf8Row(*memory, Index) : ReadRowValues(Stream, FileCodePage, Index);
     if (count != FImportFieldIndexs.size()) return srExit;
 
+    // The columns are fixed once the file is indexed, before the first row: the plan is made then.
+    if (!FColumnPlanMade || FColumnPlanSpills != SpillName1 || FColumnPlanCodePage != RecordCodePage) {
+        FColumnPlan = PlanPLUColumns(FImportFieldIndexs, FFields, SpillName1 ? int32_t{kName1Field} : -1);
+        FColumnPlanMade = true;
+        FColumnPlanSpills = SpillName1;
+        FColumnPlanCodePage = RecordCodePage;
+        FColumnPlanKeepsAscii.reset();
+    }
     FFlag = srNone;
     FCodecContext.UnitPriceMultiple = FUnitPriceMultiple;
     FCodecContext.Flag = &FFlag;
+    // For the codecs reached through the field's functions, which read the context of the thread.
     TPLUCodecScope scope(FCodecContext);
     const auto codePage = static_cast<uint32_t>(RecordCodePage);
-    const bool keepsAscii = FRowLine && CodePageKeepsAscii(RecordCodePage);
-    for (size_t i = 0; i < count; ++i) {
-        const int32_t f = FImportFieldIndexs[i];
-        if (f < 0) continue;
-        const TSDKRAMFieldInfo& field = FFields[static_cast<size_t>(f)];
-        if (!field.ImportFun) continue;
-        uint8_t* data = Record + field.Offset;
-        if (!FRowLine || !ImportShortcut(i, field, data, field.Size, codePage, keepsAscii)) {
-            ImportValue(i, field, data, field.Size, codePage, keepsAscii);
+    if (!FRowLine) {
+        for (const TPLUColumnStep& step : FColumnPlan) {
+            step.Field->ImportFun(FRowValues[step.Column], Record + step.Offset, step.Size, codePage);
+            if (FFlag == srNext) return srNext;
+            if (step.SpillName) {
+                ImportValue(step.Column, *step.Field, Record + kPLUNameExpandOffset8, kPLUNameExpandSize, codePage,
+                            false);
+            }
         }
-        if (FFlag == srNext) return srNext;
-        if (SpillName1 && static_cast<size_t>(f) == kName1Field) {
-            ImportValue(i, field, Record + kPLUNameExpandOffset8, kPLUNameExpandSize, codePage, keepsAscii);
+        return srContinue;
+    }
+    // Asked only for rows in UTF-8, which need it: the answer may open the code page's converter in
+    // a cache of this thread, whose clean-up at the thread's end holds the library in memory until
+    // then (a host unloading it with tasks running must see it go).
+    if (!FColumnPlanKeepsAscii) FColumnPlanKeepsAscii = CodePageKeepsAscii(RecordCodePage);
+    const bool keepsAscii = *FColumnPlanKeepsAscii;
+    for (const TPLUColumnStep& step : FColumnPlan) {
+        uint8_t* data = Record + step.Offset;
+        const bool shortcut = ImportStep(step, data, codePage, keepsAscii);
+        if (!shortcut) step.Field->ImportFun(DecodedValue(step.Column), data, step.Size, codePage);
+        // Of the shortcuts, only the PLU number's and those of other codecs reject a row.
+        const bool mayReject =
+            !shortcut || step.Codec == TPLUStepCodec::PLUNumber || step.Codec == TPLUStepCodec::Other;
+        if (mayReject && FFlag == srNext) return srNext;
+        if (step.SpillName) {
+            ImportValue(step.Column, *step.Field, Record + kPLUNameExpandOffset8, kPLUNameExpandSize, codePage,
+                        keepsAscii);
         }
     }
     return srContinue;

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "items/commodity/plu_codecs.h"
+#include "items/commodity/plu_column_plan.h"
 #include "items/commodity/plu_layout.h"
 #include "items/custom_item.h"
 #include "items/exec_params.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -76,6 +78,9 @@ private:
     // Column's value of the row in FRowSpans through one of Field's shortcuts; false when neither takes it.
     inline bool ImportShortcut(size_t Column, const TSDKRAMFieldInfo& Field, uint8_t* Data, int32_t Size,
                                uint32_t CodePage, bool KeepsAscii) const;
+    // Step's value of the row in FRowSpans through its codec's shortcut, called directly; false when
+    // the shortcut does not take it.
+    bool ImportStep(const TPLUColumnStep& Step, uint8_t* Data, uint32_t CodePage, bool KeepsAscii);
     // Column's value of the current row through Field's import codec into Data.
     void ImportValue(size_t Column, const TSDKRAMFieldInfo& Field, uint8_t* Data, int32_t Size, uint32_t CodePage,
                      bool KeepsAscii);
@@ -94,10 +99,19 @@ private:
         bool PlainAscii;  // bytes 0x01..0x7F only
     };
     const uint8_t* FRowLine = nullptr;
+    // The last stream rows were read from, and it as a memory stream (null when it is none).
+    const TStream* FRowStream = nullptr;
+    const TMemoryStream* FRowMemory = nullptr;
     std::vector<TValueSpan> FRowSpans;
     std::u16string FDecodedValue;
     size_t FDecodedColumn = 0;
     bool FHasDecodedValue = false;
+    // The import file's columns as steps, made at the first row (for SpillName1 as FColumnPlanSpills).
+    std::vector<TPLUColumnStep> FColumnPlan;
+    bool FColumnPlanMade = false;
+    bool FColumnPlanSpills = false;
+    int32_t FColumnPlanCodePage = 0;
+    std::optional<bool> FColumnPlanKeepsAscii;  // of FColumnPlanCodePage, once a row in UTF-8 asked
     // The codecs' state for this item's records (Flag points to FFlag).
     TPLUCodecContext FCodecContext;
 };

@@ -22,11 +22,12 @@ struct TOutcome {
 };
 
 template <class Import>
-TOutcome Capture(Import import, int32_t size)
+TOutcome Capture(Import import, int32_t size, int32_t priceMultiple = 100)
 {
     TOutcome outcome;
     outcome.Bytes.assign(static_cast<size_t>(size), 0xA5);  // shows the bytes left alone
     TPLUCodecContext context;
+    context.UnitPriceMultiple = priceMultiple;
     context.Flag = &outcome.Flag;
     TPLUCodecScope scope(context);
     try {
@@ -52,6 +53,9 @@ TEST(AsciiImport, ShortcutsWriteWhatTheirCodecsWrite)
         "2147483647", "2147483648", "-2147483648", "999999", "1000000", "13.00", "2024-03-05 14:30",
         "2024/12/31", " 2024-3-5T7:08:09 ", "2024-02-30", "1899-12-30 00:00:01", "2024-03-05 14:30:", "Apple{$09}Pie",
         "{$", "{$0D}{$0A}", "a\rb\nc", "Hello, world", std::string(50, 'x') + "0123456789ABCDEF", "\x7F\x01",
+        // Bare digits and plain decimals at the edges of the fast paths.
+        "000123", "0000", "123456789", "1234567890", "123456789012345678", "1234567890123456789", "007.50",
+        "12.345", "0.001", "9999999999999999.99", "2024-02-29 23:59:59", "2023-02-29 10:00:00", "2024-12-31 24:00:00",
     };
     const int32_t sizes[] = {1, 2, 3, 4, 6, 8, 40, 60};
     const int32_t codePages[] = {936, kCodePageUTF8, kCodePageUTF16LE, 1252, kCodePageSystem};
@@ -62,18 +66,22 @@ TEST(AsciiImport, ShortcutsWriteWhatTheirCodecsWrite)
             const std::u16string text(value.begin(), value.end());
             for (const int32_t size : sizes) {
                 for (const int32_t codePage : codePages) {
-                    const auto cp = static_cast<uint32_t>(codePage);
-                    const TOutcome general = Capture([&](uint8_t* data) { codec(text, data, size, cp); }, size);
-                    bool taken = false;
-                    const TOutcome fast = Capture(
-                        [&](uint8_t* data) { taken = shortcut(value, data, size, CodePageKeepsAscii(codePage)); },
-                        size);
-                    const auto where = CodecNameOf(codec).Name + " \"" + value + "\" size " + std::to_string(size) +
-                                       " code page " + std::to_string(codePage);
-                    if (taken || !fast.Error.empty()) {
-                        EXPECT_EQ(fast, general) << where;
-                    } else {
-                        EXPECT_EQ(fast, Capture([](uint8_t*) {}, size)) << where;
+                    for (const int32_t multiple : {1, 100, 1000}) {
+                        const auto cp = static_cast<uint32_t>(codePage);
+                        const TOutcome general =
+                            Capture([&](uint8_t* data) { codec(text, data, size, cp); }, size, multiple);
+                        bool taken = false;
+                        const TOutcome fast = Capture(
+                            [&](uint8_t* data) { taken = shortcut(value, data, size, CodePageKeepsAscii(codePage)); },
+                            size, multiple);
+                        const auto where = CodecNameOf(codec).Name + " \"" + value + "\" size " + std::to_string(size) +
+                                           " code page " + std::to_string(codePage) + " price multiple " +
+                                           std::to_string(multiple);
+                        if (taken || !fast.Error.empty()) {
+                            EXPECT_EQ(fast, general) << where;
+                        } else {
+                            EXPECT_EQ(fast, Capture([](uint8_t*) {}, size)) << where;
+                        }
                     }
                 }
             }
