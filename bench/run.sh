@@ -5,7 +5,13 @@
 #   data cache      PLU cache of 20000 rows: rows/s (CPU time) and instructions per row (callgrind)
 #   host CPU        user + system CPU of the host per record, 64 scales x 1000 PLUs at once; the
 #                   emulator's CPU per request served
-#   fleet           250 scales x 1000 PLUs at once vs one scale, each answering after 2 ms (ratio)
+#   floors          the same push without the library (host_fleet floor: the data cache's packets
+#                   sent stop-and-wait): a thread and a blocking socket per scale, the library's own
+#                   model, and for reference one thread multiplexing every socket (epoll); the
+#                   library's CPU per record over the thread floor's (ratio). Library and floors run
+#                   in turn, three times each, against the same emulator; medians.
+#   fleet           250 scales x 1000 PLUs at once vs one scale, each answering after 2 ms (ratio),
+#                   for the library and for both floors
 #   lossy network   20000 PLUs at 2 % random loss (each request and answer) with adaptive resend vs
 #                   no loss, scales answering after 2 ms (ratio), and records lost or doubled (pulled
 #                   back from both scales and compared)
@@ -107,23 +113,42 @@ if command -v valgrind > /dev/null; then
   figure cache_instructions_per_row $(( (full - empty) / 2000 )) instructions
 fi
 
-echo "== 64 scales x 1000 PLUs, answers after 2 ms"
+median() { python3 -c 'import statistics, sys; print(round(statistics.median(float(a) for a in sys.argv[1:]), 3))' "$@"; }
+
+echo "== 64 scales x 1000 PLUs, answers after 2 ms: the library and its floors in turn"
 first=$(next_section).1
 start_sim s64 "$first" 64 --fault delay=2
-sim0=$(cpu_ticks "$s64_pid")
-line=$("$build/bench/host_fleet" push "$first" 64 "$work/plu1000.txt")
-sim1=$(cpu_ticks "$s64_pid")
-figure host_cpu_us_per_record_64 "$(echo "$line" | value cpu_us_per_record)" us
-records=$(echo "$line" | value records)
-figure scalesim_cpu_us_per_request_64 "$(python3 -c "print(round(($sim1-$sim0)*1e6/$(getconf CLK_TCK)/$records, 2))")" us
+lib=(); threads=(); epoll=(); sim=()
+for round in 1 2 3; do
+  sim0=$(cpu_ticks "$s64_pid")
+  line=$("$build/bench/host_fleet" push "$first" 64 "$work/plu1000.txt")
+  sim1=$(cpu_ticks "$s64_pid")
+  lib+=("$(echo "$line" | value cpu_us_per_record)")
+  records=$(echo "$line" | value records)
+  sim+=("$(python3 -c "print(($sim1-$sim0)*1e6/$(getconf CLK_TCK)/$records)")")
+  threads+=("$("$build/bench/host_fleet" floor "$first" 64 "$work/plu1000.txt" threads | value cpu_us_per_record)")
+  epoll+=("$("$build/bench/host_fleet" floor "$first" 64 "$work/plu1000.txt" epoll | value cpu_us_per_record)")
+done
+echo "  rounds: library ${lib[*]}; thread floor ${threads[*]}; event-loop floor ${epoll[*]} (us/record)"
+figure host_cpu_us_per_record_64 "$(median "${lib[@]}")" us
+figure thread_floor_cpu_us_per_record_64 "$(median "${threads[@]}")" us
+figure library_vs_thread_floor_cpu_64 "$(python3 -c "print(round($(median "${lib[@]}")/$(median "${threads[@]}"), 2))")" ratio
+figure epoll_floor_cpu_us_per_record_64 "$(median "${epoll[@]}")" us
+figure scalesim_cpu_us_per_request_64 "$(python3 -c "print(round($(median "${sim[@]}"), 2))")" us
 
-echo "== fleet of 250 scales x 1000 PLUs vs one scale, answers after 2 ms"
+echo "== fleet of 250 scales x 1000 PLUs vs one scale, answers after 2 ms: the library and its floors"
 first=$(next_section).1
 start_sim s250 "$first" 250 --fault delay=2
 one=$("$build/bench/host_fleet" push "$first" 1 "$work/plu1000.txt" | value wall_s)
 all=$("$build/bench/host_fleet" push "$first" 250 "$work/plu1000.txt")
 figure fleet_250_vs_1 "$(python3 -c "print(round($(echo "$all" | value wall_s)/$one, 2))")" ratio
 figure host_cpu_us_per_record_250 "$(echo "$all" | value cpu_us_per_record)" us
+for mode in threads epoll; do
+  one=$("$build/bench/host_fleet" floor "$first" 1 "$work/plu1000.txt" "$mode" | value wall_s)
+  all=$("$build/bench/host_fleet" floor "$first" 250 "$work/plu1000.txt" "$mode")
+  figure "${mode/threads/thread}_floor_250_vs_1" "$(python3 -c "print(round($(echo "$all" | value wall_s)/$one, 2))")" ratio
+  figure "${mode/threads/thread}_floor_cpu_us_per_record_250" "$(echo "$all" | value cpu_us_per_record)" us
+done
 
 echo "== 20000 PLUs at 2 % loss with adaptive resend vs no loss, answers after 2 ms"
 lossy=$(next_section).1
