@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev libcli11-dev valgrind ccache
   clang libclang-rt-dev
   dpkg-dev file lintian
+  python3 python3-venv mono-mcs mono-runtime
 )
 
 missing=()
