@@ -13,6 +13,7 @@
 //   InitFields. Override DescribeColumns where the files hold more than the field table.
 #pragma once
 
+#include "items/answer_rules.h"
 #include "items/sys_data.h"
 #include "items/exec_params.h"
 #include "support/my_types.h"
@@ -207,6 +208,7 @@ public:
     int32_t FDeviceNo = 0;       // set by the loop after construction
     int32_t FParamCountOut = 0;  // set by the loop before every send
     int32_t FParamCount = 0;
+    TParamEchoRule FParamEcho;  // whether this task's scale echoes Param (items/answer_rules.h)
     TSDKLinesInfo FImportLinesInfo;  // filled by IndexImportLines
 
 private:

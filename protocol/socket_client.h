@@ -49,6 +49,8 @@ public:
     // waits of TimeOut ms (TotalMs in all).
     virtual bool ReceiveDataPaced(const TMyBytes& AData, int32_t ResendMs, int32_t TimeOut, int32_t TotalMs,
                                   TMyBytes& Answer, int32_t& Resends);
+    // Waits up to TimeOut ms for one more answer, sending nothing; false (Answer empty) when none came.
+    virtual bool ReceiveOnly(int32_t TimeOut, TMyBytes& Answer) = 0;
 
 protected:
     std::u16string FHost;

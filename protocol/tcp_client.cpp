@@ -127,6 +127,12 @@ TBytesPackDynArray TSDKTCPClientClass::GetDatas(const TMyBytes& SendData, int32_
     return GetDeviceData(SendData, TimeOut);  // a connection has one peer: its answer is the last
 }
 
+bool TSDKTCPClientClass::ReceiveOnly(int32_t TimeOut, TMyBytes& Answer)
+{
+    Answer = EnsureConnected() ? RecvOnePacket(TimeOut) : TMyBytes{};
+    return !Answer.empty();
+}
+
 TMyBytes TSDKTCPClientClass::ReceiveData(const TMyBytes& AData, int32_t TimeOut, int32_t TryCount, bool)
 {
     if (!EnsureConnected()) return {};

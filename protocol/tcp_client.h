@@ -18,6 +18,7 @@ public:
                                 const TSDKLastAnswer& IsLast = {}) override;
     TBytesPackDynArray GetDeviceData(const TMyBytes& SendData, int32_t TimeOut) override;
     TMyBytes ReceiveData(const TMyBytes& AData, int32_t TimeOut, int32_t TryCount, bool retry) override;
+    bool ReceiveOnly(int32_t TimeOut, TMyBytes& Answer) override;
 
     bool Connected() const { return FTCPClient.Valid(); }
 

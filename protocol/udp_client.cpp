@@ -173,6 +173,13 @@ bool TSDKUDPClientClass::ReceiveDataInto(const TMyBytes& AData, int32_t TimeOut,
     return false;
 }
 
+bool TSDKUDPClientClass::ReceiveOnly(int32_t TimeOut, TMyBytes& Answer)
+{
+    if (ReceiveAnswer(TimeOut, Answer)) return true;
+    Answer.clear();
+    return false;
+}
+
 bool TSDKUDPClientClass::ReceiveDataPaced(const TMyBytes& AData, int32_t ResendMs, int32_t, int32_t TotalMs,
                                           TMyBytes& Answer, int32_t& Resends)
 {

@@ -30,6 +30,7 @@ public:
     bool ReceiveDataInto(const TMyBytes& AData, int32_t TimeOut, int32_t TryCount, TMyBytes& Answer) override;
     bool ReceiveDataPaced(const TMyBytes& AData, int32_t ResendMs, int32_t TimeOut, int32_t TotalMs,
                           TMyBytes& Answer, int32_t& Resends) override;
+    bool ReceiveOnly(int32_t TimeOut, TMyBytes& Answer) override;
 
 private:
     // One non-empty datagram within TimeOut ms, or nothing.

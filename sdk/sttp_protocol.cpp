@@ -33,6 +33,16 @@ namespace {
 // A bound on the extra answers with wrong package numbers that adaptive resends may excuse.
 constexpr int32_t kMaxEchoesOwed = 1000;
 
+// How long to look for another answer when an item asks (rcPeekAnswer): a scale that echoes sends
+// the answer to the packet just sent within about one round trip of the one before; a few round
+// trips and a margin for the scheduler, never more than the item's own receive time-out.
+int32_t PeekMs(double LastRoundTripMs, int32_t TimeOut)
+{
+    constexpr int32_t kFloorMs = 20;
+    const double wanted = LastRoundTripMs < 0 ? 200.0 : 4 * LastRoundTripMs + kFloorMs;
+    return static_cast<int32_t>(std::max(1.0, std::min<double>(wanted, std::max(TimeOut, 1))));
+}
+
 // The item and the socket client of one run of the loop, freed on every way out.
 struct TLoopResources {
     std::unique_ptr<TSDKSttpCustomItem> Item;
@@ -85,6 +95,7 @@ void TSDKSttpProtocol::Execute()
         const bool adaptive = timeouts.AdaptiveResend != 0;
         TResendTimer pacing;
         int32_t echoesOwed = 0;  // resends whose answers have not shown up yet
+        double lastRoundTripMs = -1;  // of the last packet answered without a resend; -1: none yet
         // Both buffers keep their memory from one packet to the next.
         TMyBytes data;
         TMyBytes answer;
@@ -103,9 +114,12 @@ void TSDKSttpProtocol::Execute()
             res.Client->SendData(data);
             const auto sentAt = std::chrono::steady_clock::now();
             bool resent = false;
+            bool peek = false;
             TSDKSttpRecvCheck verdict;
             for (;;) {
-                if (adaptive) {
+                if (peek) {
+                    res.Client->ReceiveOnly(PeekMs(lastRoundTripMs, item.FTimeOut), answer);
+                } else if (adaptive) {
                     const int32_t resendAfter = pacing.ResendAfterMs(item.FTimeOut, timeouts.AdaptiveResendFloorMs);
                     int32_t resends = 0;
                     res.Client->ReceiveDataPaced(data, resendAfter, item.FTimeOut,
@@ -116,15 +130,19 @@ void TSDKSttpProtocol::Execute()
                     res.Client->ReceiveDataInto(data, item.FTimeOut, timeouts.SyncTryCount, answer);
                 }
                 verdict = item.SetRecvData(FProcessIndex, answer);
+                peek = verdict == rcPeekAnswer;
+                if (peek) continue;
                 if (verdict != rcRetry) break;
                 if (echoesOwed > 0) --echoesOwed;
                 // Wait for another answer to the same packet, without sending it again.
                 if (Terminated()) return;
             }
             // Only an accepted answer to a packet sent once times the round trip.
-            if (adaptive && !resent && !answer.empty() && verdict != rcStop) {
-                const auto roundTrip = std::chrono::steady_clock::now() - sentAt;
-                pacing.Sample(std::chrono::duration<double, std::milli>(roundTrip).count());
+            if (!resent && !answer.empty() && verdict != rcStop) {
+                const double roundTrip =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sentAt).count();
+                lastRoundTripMs = roundTrip;
+                if (adaptive) pacing.Sample(roundTrip);
             }
             if (verdict == rcStop) return;
             if (verdict != rcContinuePackage) ++FProcessIndex;

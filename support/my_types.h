@@ -24,7 +24,10 @@ enum TSDKSttpRecvCheck : uint8_t {
     rcRetry = 1,
     rcStop = 2,
     rcReRecv = 3,
-    rcContinuePackage = 4
+    rcContinuePackage = 4,
+    // The answer may be a late or repeated one: look, for a short while and without resending, for
+    // another answer to the same packet, and judge that one (an empty answer when none came).
+    rcPeekAnswer = 5
 };
 
 // One datagram received from some sender.

@@ -165,12 +165,13 @@ TSDKSttpSendResult TSDKSttpHotkeytItem::Up_GetSendData(int32_t Index, TMyBytes& 
     return UploadStep(Index, Data, kCmdHotkeyUp);
 }
 
-TSDKSttpRecvCheck TSDKSttpHotkeytItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
+TSDKSttpRecvCheck TSDKSttpHotkeytItem::Up_SetRecvData(int32_t Index, const TMyBytes& Received)
 {
-    if (const TSDKSttpRecvCheck verdict =
-            CheckUploadAnswer(*this, Index, Data, kCmdHotkeyUp, kHotkeyPackageLen);
+    const TMyBytes* answer = nullptr;
+    if (const TSDKSttpRecvCheck verdict = CheckUploadAnswer(*this, Index, Received, kCmdHotkeyUp, answer, kHotkeyPackageLen);
         verdict != rcContinue)
         return verdict;
+    const TMyBytes& Data = *answer;
     const auto total = static_cast<uint32_t>(FTotal);
     TSDKSttpRecvCheck verdict = rcContinue;
     ForEachAnswerRecord(Data, FRecordSize, [&](TMyBytes& record) {

@@ -80,11 +80,13 @@ TSDKSttpSendResult TSDKSttpOperatorItem::Up_GetSendData(int32_t Index, TMyBytes&
     return srContinue;
 }
 
-TSDKSttpRecvCheck TSDKSttpOperatorItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
+TSDKSttpRecvCheck TSDKSttpOperatorItem::Up_SetRecvData(int32_t Index, const TMyBytes& Received)
 {
-    if (const TSDKSttpRecvCheck verdict = CheckUploadAnswer(*this, Index, Data, kCmdOperatorUp);
+    const TMyBytes* answer = nullptr;
+    if (const TSDKSttpRecvCheck verdict = CheckUploadAnswer(*this, Index, Received, kCmdOperatorUp, answer);
         verdict != rcContinue)
         return verdict;
+    const TMyBytes& Data = *answer;
     const TSttpHeadInfo head = TSttpProtocol::GetHeadInfo(Data);
     // The first answer's package number tells how many operators the scale holds.
     if (Index == 0) FTotal = head.PackageNO != 0 ? head.PackageNO : kOperatorsWhenUnnumbered;

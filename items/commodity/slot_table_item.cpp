@@ -50,11 +50,13 @@ TSDKSttpSendResult SlotTableItem::Up_GetSendData(int32_t Index, TMyBytes& Data)
     return srContinue;
 }
 
-TSDKSttpRecvCheck SlotTableItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
+TSDKSttpRecvCheck SlotTableItem::Up_SetRecvData(int32_t Index, const TMyBytes& Received)
 {
-    if (const TSDKSttpRecvCheck verdict = CheckUploadAnswer(*this, Index, Data, FLayout.UpCmd);
+    const TMyBytes* answer = nullptr;
+    if (const TSDKSttpRecvCheck verdict = CheckUploadAnswer(*this, Index, Received, FLayout.UpCmd, answer);
         verdict != rcContinue)
         return verdict;
+    const TMyBytes& Data = *answer;
     const auto total = static_cast<uint32_t>(FTotal);
     // An answer without a single record would make the loop ask for further packets without end.
     if (AnswerDataLength(Data) <= 0) {

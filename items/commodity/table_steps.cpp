@@ -40,43 +40,39 @@ void ForEachAnswerRecord(const TMyBytes& Answer, int32_t RecordSize,
     }
 }
 
-TSDKSttpRecvCheck AcceptSuccessAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer,
+TSDKSttpRecvCheck AcceptSuccessAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Data,
                                       uint32_t DoneIndex, uint32_t ShortIndex, uint32_t OtherIndex)
 {
+    const TMyBytes& answer = SettleEchoAnswer(Item, Data);
     const auto total = static_cast<uint32_t>(Item.FTotal);
-    if (Answer.size() <= 12) {
-        Item.DoCommonProgress(Answer, ShortIndex, total);
+    if (answer.size() <= 12) {
+        Item.DoCommonProgress(answer, ShortIndex, total);
         return rcStop;
     }
-    const TSttpHeadInfo head = TSttpProtocol::GetHeadInfo(Answer);
-    if (head.CMD != kCmdSuccess) {
-        Item.DoCommonProgress(Answer, OtherIndex, total);
+    if (TSttpProtocol::GetHeadInfo(answer).CMD != kCmdSuccess) {
+        Item.DoCommonProgress(answer, OtherIndex, total);
         return rcStop;
     }
-    if (head.Param != static_cast<uint16_t>(Index))
-        return RetryOtherPacket(Item, static_cast<uint32_t>(Index) + 1);
-    Item.DoProgress(SDK_PROGRESS, DoneIndex, total);
-    Item.FParamCount = 0;
-    return rcContinue;
+    const TSDKSttpRecvCheck verdict = JudgeEcho(Item, Index, answer, static_cast<uint32_t>(Index) + 1);
+    if (verdict == rcContinue) Item.DoProgress(SDK_PROGRESS, DoneIndex, total);
+    return verdict;
 }
 
-TSDKSttpRecvCheck CheckUploadAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer,
-                                    uint16_t Cmd, int32_t MinDataLen)
+TSDKSttpRecvCheck CheckUploadAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Data,
+                                    uint16_t Cmd, const TMyBytes*& Answer, int32_t MinDataLen)
 {
+    const TMyBytes& answer = SettleEchoAnswer(Item, Data);
+    Answer = &answer;
     const auto total = static_cast<uint32_t>(Item.FTotal);
-    if (Answer.size() <= 12) {
-        Item.DoCommonProgress(Answer, static_cast<uint32_t>(Index) + 1, total);
+    if (answer.size() <= 12) {
+        Item.DoCommonProgress(answer, static_cast<uint32_t>(Index) + 1, total);
         return rcStop;
     }
-    const TSttpHeadInfo head = TSttpProtocol::GetHeadInfo(Answer);
-    if (head.CMD != Cmd || AnswerDataLength(Answer) < MinDataLen) {
-        Item.DoCommonProgress(Answer, static_cast<uint32_t>(Item.FDataIndex), total);
+    if (TSttpProtocol::GetHeadInfo(answer).CMD != Cmd || AnswerDataLength(answer) < MinDataLen) {
+        Item.DoCommonProgress(answer, static_cast<uint32_t>(Item.FDataIndex), total);
         return rcStop;
     }
-    if (head.Param != static_cast<uint16_t>(Index))
-        return RetryOtherPacket(Item, static_cast<uint32_t>(Index) + 1);
-    Item.FParamCount = 0;
-    return rcContinue;
+    return JudgeEcho(Item, Index, answer, static_cast<uint32_t>(Index) + 1);
 }
 
 TSDKRAMFieldInfo BinField(const char16_t* Name, int32_t Offset, int32_t Size)

@@ -37,21 +37,20 @@ TMyBytesDynArray BuildSlotPayloads(const TMyStringsDynArray& Rows, const TSDKRAM
 void ForEachAnswerRecord(const TMyBytes& Answer, int32_t RecordSize,
                          const std::function<bool(TMyBytes& Record)>& Visit);
 
-// The answer to download packet Index (sent with Param = Index) of the tables: the success command
-// for Index reports (1, DoneIndex, FTotal) and continues; a short answer is judged by
-// DoCommonProgress at ShortIndex, any other command at OtherIndex, and ends the task. A success
-// answer for another Param is a late or repeated answer to an earlier packet: it follows the retry
-// rule (wait for the right one), so that it never confirms a packet the scale may not have received.
-TSDKSttpRecvCheck AcceptSuccessAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer,
+// The answer to download packet Index (sent with Param = Index) of the tables, hotkeys, trays and
+// settings: the success command reports (1, DoneIndex, FTotal) and continues when the echo rule
+// takes it (items/answer_rules.h); a short answer is judged by DoCommonProgress at ShortIndex, any
+// other command at OtherIndex, and ends the task.
+TSDKSttpRecvCheck AcceptSuccessAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Data,
                                       uint32_t DoneIndex, uint32_t ShortIndex, uint32_t OtherIndex);
 
-// Whether an upload answer to request Index (sent with Param = Index) of the tables may be read:
-// rcContinue when it may (the retry count reset); rcStop (after DoCommonProgress) for a short answer
-// (at Index + 1) or one with another command or less than MinDataLen data bytes (at FDataIndex).
-// An answer for another Param is a late or repeated answer to an earlier request, whose records
-// were already taken: it follows the retry rule (rcRetry, or 263 and rcStop when used up).
-TSDKSttpRecvCheck CheckUploadAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Answer,
-                                    uint16_t Cmd, int32_t MinDataLen = 0);
+// Whether an upload answer to request Index (sent with Param = Index) of the tables, hotkeys and
+// record batches may be read: rcContinue when it may, with Answer pointing at the answer to read
+// (Data, or the answer the echo rule held while it looked for another); rcStop (after
+// DoCommonProgress) for a short answer (at Index + 1) or one with another command or less than
+// MinDataLen data bytes (at FDataIndex); otherwise the echo rule's rcPeekAnswer or retry verdict.
+TSDKSttpRecvCheck CheckUploadAnswer(TSDKSttpCustomItem& Item, int32_t Index, const TMyBytes& Data,
+                                    uint16_t Cmd, const TMyBytes*& Answer, int32_t MinDataLen = 0);
 
 // Field descriptors with the BIN or ASC codec in both directions.
 TSDKRAMFieldInfo BinField(const char16_t* Name, int32_t Offset, int32_t Size);

@@ -60,11 +60,13 @@ TSDKSttpSendResult TSDKSttpUnitItem::Up_GetSendData(int32_t Index, TMyBytes& Dat
     return srContinue;
 }
 
-TSDKSttpRecvCheck TSDKSttpUnitItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
+TSDKSttpRecvCheck TSDKSttpUnitItem::Up_SetRecvData(int32_t Index, const TMyBytes& Received)
 {
-    if (const TSDKSttpRecvCheck verdict = CheckUploadAnswer(*this, Index, Data, kCmdUnitUp);
+    const TMyBytes* answer = nullptr;
+    if (const TSDKSttpRecvCheck verdict = CheckUploadAnswer(*this, Index, Received, kCmdUnitUp, answer);
         verdict != rcContinue)
         return verdict;
+    const TMyBytes& Data = *answer;
     const auto total = static_cast<uint32_t>(FTotal);
     // The currency-unit slot lies at the end of the block: a shorter answer has no whole block.
     if (AnswerDataLength(Data) < kUnitBlockSize) {

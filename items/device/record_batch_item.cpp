@@ -45,11 +45,13 @@ TSDKSttpSendResult TSDKSttpRecordBatchItem::Up_GetSendData(int32_t Index, TMyByt
     return srContinue;
 }
 
-TSDKSttpRecvCheck TSDKSttpRecordBatchItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
+TSDKSttpRecvCheck TSDKSttpRecordBatchItem::Up_SetRecvData(int32_t Index, const TMyBytes& Received)
 {
-    if (const TSDKSttpRecvCheck verdict = CheckUploadAnswer(*this, Index, Data, FUpCmd);
+    const TMyBytes* answer = nullptr;
+    if (const TSDKSttpRecvCheck verdict = CheckUploadAnswer(*this, Index, Received, FUpCmd, answer);
         verdict != rcContinue)
         return verdict;
+    const TMyBytes& Data = *answer;
     const auto total = static_cast<uint32_t>(FTotal);
     // The header's length, but never more than the answer carries.
     const TMyBytes payload = TSttpProtocol::GetData(Data);

@@ -46,11 +46,13 @@ std::u16string TSDKSttpScaleWeightItem::WeightText(const uint8_t* Payload, size_
     return std::u16string(text.begin(), text.end());
 }
 
-TSDKSttpRecvCheck TSDKSttpScaleWeightItem::Up_SetRecvData(int32_t Index, const TMyBytes& Data)
+TSDKSttpRecvCheck TSDKSttpScaleWeightItem::Up_SetRecvData(int32_t Index, const TMyBytes& Received)
 {
-    if (const TSDKSttpRecvCheck verdict = CheckUploadAnswer(*this, Index, Data, kCmdScaleWeight);
+    const TMyBytes* answer = nullptr;
+    if (const TSDKSttpRecvCheck verdict = CheckUploadAnswer(*this, Index, Received, kCmdScaleWeight, answer);
         verdict != rcContinue)
         return verdict;
+    const TMyBytes& Data = *answer;
     const TMyBytes payload = TSttpProtocol::GetData(Data);
     AppendExportLine(WeightText(payload.data(), static_cast<size_t>(AnswerDataLength(Data))));
     ++FDataIndex;

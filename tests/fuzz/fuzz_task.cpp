@@ -137,8 +137,8 @@ void TFuzzTask::RunSteps(TSDKSttpCustomItem& Item, const TAnswerSource& Answer,
             int waits = 0;
             do {
                 verdict = Item.SetRecvData(index, Answer(request));
-            } while (verdict == rcRetry && ++waits < 8 && !Exhausted());
-            if (verdict == rcStop || verdict == rcRetry) break;
+            } while ((verdict == rcRetry || verdict == rcPeekAnswer) && ++waits < 8 && !Exhausted());
+            if (verdict == rcStop || verdict == rcRetry || verdict == rcPeekAnswer) break;
             if (verdict != rcContinuePackage) ++index;
         }
     } catch (...) {

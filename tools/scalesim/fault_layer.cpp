@@ -61,6 +61,12 @@ void ApplyToFrame(const TSimFault& fault, TMyBytes& frame, TSimFaultLayer::TOutc
         Reframe(frame, head, TSttpProtocol::GetData(frame));
         break;
     }
+    case TSimFaultKind::FixedParam: {
+        TSttpHeadInfo head = TSttpProtocol::GetHeadInfo(frame);
+        head.Param = static_cast<uint16_t>(fault.Value);
+        Reframe(frame, head, TSttpProtocol::GetData(frame));
+        break;
+    }
     case TSimFaultKind::Duplicate:
         outcome.Duplicated = true;
         break;
@@ -114,6 +120,11 @@ TSimFault TSimFault::ShortData(int length, std::optional<uint16_t> cmd)
 }
 
 TSimFault TSimFault::StaleParam(std::optional<uint16_t> cmd, int by) { return Make(TSimFaultKind::StaleParam, cmd, by); }
+
+TSimFault TSimFault::FixedParam(uint16_t param, std::optional<uint16_t> cmd)
+{
+    return Make(TSimFaultKind::FixedParam, cmd, param);
+}
 
 TSimFault TSimFault::Error(uint8_t reason, std::optional<uint16_t> cmd)
 {

@@ -23,6 +23,7 @@ enum class TSimFaultKind {
     PatchData,    // Bytes are written at data offset Value, CRC kept valid
     ShortData,    // the data part is cut to Value bytes, header and CRC kept valid
     StaleParam,   // the answer's Param is lowered by Value (default 1), as if it answered an older packet
+    FixedParam,   // the answer's Param is Value whatever the request's was (a scale that never echoes)
     ErrorAnswer,  // the error command with reason byte Value replaces the answer (or, on a request,
                   // the request is refused without being handled)
     Duplicate,    // the frame goes out twice (a request is handled twice)
@@ -50,6 +51,7 @@ struct TSimFault {
     static TSimFault BadFlag();  // identity answers: "X=Q" instead of "Q=Q"
     static TSimFault ShortData(int length, std::optional<uint16_t> cmd = std::nullopt);
     static TSimFault StaleParam(std::optional<uint16_t> cmd = std::nullopt, int by = 1);
+    static TSimFault FixedParam(uint16_t param, std::optional<uint16_t> cmd = std::nullopt);
     static TSimFault Error(uint8_t reason, std::optional<uint16_t> cmd = std::nullopt);
     // Each frame of the side lost, or sent twice, with probability chance.
     static TSimFault Loss(double chance, TSimFaultSide side);
@@ -59,7 +61,7 @@ struct TSimFault {
 // A fault from text, for the command line:
 // KIND[=VALUE][,cmd=N][,param=N][,skip=N][,times=N][,every=N][,chance=P][,request]
 // with KIND one of drop, silence, delay, truncate, bad-crc, corrupt, bad-flag, patch (VALUE
-// offset:hexbytes), short, stale-param, error, dup (VALUE the chance). Numbers may be written 0x...;
+// offset:hexbytes), short, stale-param, fixed-param, error, dup (VALUE the chance). Numbers may be written 0x...;
 // nothing on bad text.
 std::optional<TSimFault> ParseFault(const std::string& text, std::string* error = nullptr);
 // The faults of one --fault text. Besides ParseFault's form it takes random network faults that

@@ -51,6 +51,7 @@ bool ParseKind(const std::string& kind, const std::string& value, bool hasValue,
         {"bad-crc", TSimFaultKind::CorruptCrc},  {"corrupt", TSimFaultKind::CorruptByte},
         {"bad-flag", TSimFaultKind::PatchData},  {"patch", TSimFaultKind::PatchData},
         {"short", TSimFaultKind::ShortData},     {"stale-param", TSimFaultKind::StaleParam},
+        {"fixed-param", TSimFaultKind::FixedParam},
         {"error", TSimFaultKind::ErrorAnswer},
     };
     const auto it = kinds.find(kind);

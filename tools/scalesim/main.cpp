@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     app.add_option("--mac", id.MacAddr, "MAC address text (default: made from the address)");
     app.add_option("--fault", faultTexts,
                    "fault for every scale: KIND[=VALUE][,cmd=N][,param=N][,skip=N][,times=N][,every=N][,chance=P][,request]; "
-                   "KIND is drop, silence, delay, truncate, bad-crc, corrupt, bad-flag, patch, short, stale-param, error, "
+                   "KIND is drop, silence, delay, truncate, bad-crc, corrupt, bad-flag, patch, short, stale-param, fixed-param, error, "
                    "dup; or random network faults loss=P,dup=P,delay=MS (P a probability from 0 to 1)")
         ->type_name("SPEC");
     std::optional<uint64_t> seed;
