@@ -125,7 +125,9 @@ bool IsPrintedPixel(uint32_t Pixel)
 TMyBytes PackLabelPicture(const TBitmap& Picture)
 {
     const int64_t width = Picture.Width(), height = Picture.Height();
-    TMyBytes packed(static_cast<size_t>((width * height + 7) / 8), 0);
+    // Whole bytes only: the scale expects (width x height) div 8 bytes, so the up to seven dots
+    // beyond the last whole byte are not sent.
+    TMyBytes packed(static_cast<size_t>(width * height / 8), 0);
     const size_t bits = packed.size() * 8;
     Picture.BeginDirectAccess();
     size_t bit = 0;
@@ -135,6 +137,22 @@ TMyBytes PackLabelPicture(const TBitmap& Picture)
             if (IsPrintedPixel(row[x] & 0xFFFFFF)) packed[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
     }
     return packed;
+}
+
+TBitmap MonochromeLabelPicture(const TBitmap& Picture)
+{
+    TBitmap shown(Picture.Width(), Picture.Height());
+    const uint32_t black = ColorToPixel(clBlack);
+    Picture.BeginDirectAccess();
+    shown.BeginDirectAccess();
+    for (int32_t y = 0; y < Picture.Height(); ++y) {
+        const uint32_t* from = Picture.ScanLine(y);
+        uint32_t* to = shown.ScanLine(y);
+        for (int32_t x = 0; x < Picture.Width(); ++x)
+            if (IsPrintedPixel(from[x] & 0xFFFFFF)) to[x] = black;
+    }
+    shown.EndDirectAccess();
+    return shown;
 }
 
 TBitmap UnpackLabelPicture(const TMyBytes& Packed, int32_t Width, int32_t Height)

@@ -68,10 +68,13 @@ TLabelBackground RenderLabelBackground(const TMyStringsDynArray& Rows);
 // A pixel is printed when its luminance 0.299 R + 0.587 G + 0.114 B, rounded, is 190 or less.
 bool IsPrintedColor(TColor Color);
 
-// (width x height + 7) div 8 bytes: the pixels row after row, 8 to a byte with the first in the most
-// significant bit, 1 = printed, rows not aligned. The pixels after the last whole byte fill the high
-// bits of one more byte, so the label's last dots are printed too.
+// (width x height) div 8 bytes, the size the scale expects: the pixels row after row, 8 to a byte
+// with the first in the most significant bit, 1 = printed, rows not aligned. The pixels after the
+// last whole byte (at most seven, at the end of the last row) are not stored.
 TMyBytes PackLabelPicture(const TBitmap& Picture);
+// Every pixel of the picture reduced to black (printed) or white, at the picture's size: the design
+// dot for dot, the last dots included.
+TBitmap MonochromeLabelPicture(const TBitmap& Picture);
 // The packed bytes as a black-and-white picture of that size: what the scale prints.
 TBitmap UnpackLabelPicture(const TMyBytes& Packed, int32_t Width, int32_t Height);
 

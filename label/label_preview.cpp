@@ -6,6 +6,7 @@
 #include "label/packed_label_file.h"
 #include "support/stream.h"
 
+#include <optional>
 #include <string>
 
 namespace scalink {
@@ -24,8 +25,11 @@ TLabelPreviewResult WriteLabelPreview(const std::filesystem::path& LabelFile, co
     } catch (const std::exception& e) {
         throw ELabelPreviewError("cannot read " + LabelFile.string() + ": " + e.what());
     }
-    // A packed label file shows the definition it carries, as the label items read it.
+    // A packed label file is read for the definition it carries, as the label items read it: that
+    // gives the label's size, and its picture when there is no packed picture to show.
+    std::optional<TMyBytes> packedPicture;
     if (const auto parts = ReadPackedLabelFile(stream.Bytes())) {
+        if (parts->size() >= 3) packedPicture = (*parts)[2];
         stream.Bytes() = PackedDefinitionAsUtf16(parts->front());
         stream.SetPosition(0);
         result.Packed = true;
@@ -47,8 +51,17 @@ TLabelPreviewResult WriteLabelPreview(const std::filesystem::path& LabelFile, co
     if (picture.Empty())
         throw ELabelPreviewError("the label row gives the label no width or no height: nothing to show");
 
-    const TBitmap shown =
-        Options.Monochrome ? UnpackLabelPicture(PackLabelPicture(picture), picture.Width(), picture.Height()) : picture;
+    // A definition shows its design dot for dot; a packed file's picture shows what the scale prints
+    // from the bytes it would receive.
+    TBitmap shown;
+    if (!Options.Monochrome) {
+        shown = picture;
+    } else if (packedPicture) {
+        shown = UnpackLabelPicture(*packedPicture, picture.Width(), picture.Height());
+        result.ShowsPackedPicture = true;
+    } else {
+        shown = MonochromeLabelPicture(picture);
+    }
     if (!shown.SaveToPng(PngFile)) throw ELabelPreviewError("cannot write " + PngFile.string());
     return result;
 }

@@ -32,9 +32,9 @@ TEST_F(LabelExportsTest, PackedLabelFileNestsWhenPackedTwice)
     EXPECT_EQ(Str(parts[0]), kDefinition);
     EXPECT_EQ(parts[1].size(), 256u);  // two records
     EXPECT_EQ(parts[1][15], 2);
-    // 82 x 86 dots; the last partial byte keeps the rectangle's last four dots.
-    ASSERT_EQ(parts[2].size(), (82u * 86 + 7) / 8);
-    EXPECT_EQ(parts[2].back(), 0xF0);
+    // 82 x 86 dots: whole bytes only, as the scale receives them.
+    ASSERT_EQ(parts[2].size(), 82u * 86 / 8);
+    EXPECT_EQ(parts[2].back(), 0xFF);
 
     const std::string first = ReadFileBytes(dir_ / "label.txt");
     SDK_ExecExportFileName(U16(dir_ / "label.txt").c_str());

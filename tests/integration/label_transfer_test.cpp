@@ -93,6 +93,40 @@ TEST_F(LabelTransferTest, BackgroundRowsStartInTheMiddleOfAByte)
     EXPECT_EQ(white[69].Data, TMyBytes(256, 0));
 }
 
+TEST_F(LabelTransferTest, BackgroundIsSentInWholeBytesOnly)
+{
+    // A border rectangle on labels whose dots do not fill whole bytes: the scale receives
+    // (width x height) div 8 bytes in ceil(bytes / 256) pages, the dots beyond them not at all.
+    struct Case {
+        int32_t width, height;
+        size_t bytes, pages;
+    };
+    for (const Case c : {Case{83, 11, 114, 1}, Case{82, 86, 881, 4}, Case{82, 50, 512, 2}}) {
+        scales_[0].ClearReceived();
+        const auto mm = [](int32_t dots) { return std::to_string(dots / 8.0); };
+        const auto file = Label("border" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".txt",
+                                {{"0", "", "0", "0", mm(c.width), mm(c.height), "1"},
+                                 {"200", "3", "0", "0", mm(c.width - 1), mm(c.height - 1)}});
+        const auto pages = static_cast<uint32_t>(c.pages);
+        EXPECT_EQ(Last(RunTask(ptDown, SDK_DT_LABEL_BACKGROUND, file)), TTriple(0, pages, pages));
+        TMyBytes expected(c.pages * 256, 0);
+        for (size_t bit = 0; bit < c.bytes * 8; ++bit) {
+            const auto x = static_cast<int32_t>(bit % static_cast<size_t>(c.width));
+            const auto y = static_cast<int32_t>(bit / static_cast<size_t>(c.width));
+            if (x == 0 || y == 0 || x == c.width - 1 || y == c.height - 1)
+                expected[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+        }
+        TMyBytes sent;
+        const auto frames = Received(0xD526);
+        ASSERT_EQ(frames.size(), c.pages) << c.width << " x " << c.height;
+        for (size_t p = 0; p < frames.size(); ++p) {
+            EXPECT_EQ(frames[p].Head.Param, p);
+            sent.insert(sent.end(), frames[p].Data.begin(), frames[p].Data.end());
+        }
+        EXPECT_EQ(sent, expected) << c.width << " x " << c.height;
+    }
+}
+
 std::string Utf16(const std::u16string& text, bool mark)
 {
     std::string bytes = mark ? "\xFF\xFE" : "";

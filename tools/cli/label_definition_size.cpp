@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -16,7 +17,9 @@ namespace scalink::cli {
 namespace {
 
 // The text with every character outside ASCII as '?': the cells read here are names and numbers.
-std::string AsciiText(const std::vector<uint8_t>& bytes, bool packed, bool& byteOrderMark)
+// Character i of the text is the code unit at byte start + i x unitBytes of the file.
+std::string AsciiText(const std::vector<uint8_t>& bytes, bool packed, bool& byteOrderMark, size_t* startOut = nullptr,
+                      size_t* unitBytesOut = nullptr, bool* bigEndianOut = nullptr)
 {
     auto starts = [&](std::string_view mark) {
         return bytes.size() >= mark.size() && std::memcmp(bytes.data(), mark.data(), mark.size()) == 0;
@@ -28,6 +31,9 @@ std::string AsciiText(const std::vector<uint8_t>& bytes, bool packed, bool& byte
     else if (starts("\xFF\xFE")) form = kUtf16Le, start = 2;
     else if (starts("\xFE\xFF")) form = kUtf16Be, start = 2;
     else byteOrderMark = false;
+    if (startOut) *startOut = start;
+    if (unitBytesOut) *unitBytesOut = form == kBytes ? 1 : 2;
+    if (bigEndianOut) *bigEndianOut = form == kUtf16Be;
     std::string text;
     if (form == kBytes) {
         for (size_t i = start; i < bytes.size(); ++i) text += bytes[i] < 0x80 ? static_cast<char>(bytes[i]) : '?';
@@ -76,6 +82,43 @@ int64_t SideDots(double millimetres)
 }
 
 }  // namespace
+
+std::optional<std::vector<uint8_t>> TallerLabelDefinition(const std::vector<uint8_t>& fileBytes)
+{
+    if (PackedLabelParts(fileBytes)) return std::nullopt;
+    bool byteOrderMark = false, bigEndian = false;
+    size_t start = 0, unitBytes = 1;
+    const std::string text = AsciiText(fileBytes, false, byteOrderMark, &start, &unitBytes, &bigEndian);
+    const auto lines = Split(text, '\n');
+    const auto header = Split(lines.front(), '\t');
+    std::optional<size_t> type, height;
+    for (size_t i = 0; i < header.size(); ++i) {
+        const auto cell = Trimmed(header[i]);
+        if (cell.size() == 12 && strncasecmp(cell.data(), "ElementType1", 12) == 0) type = i;
+        if (cell.size() == 6 && strncasecmp(cell.data(), "Height", 6) == 0) height = i;
+    }
+    if (!type || !height) return std::nullopt;
+    std::optional<std::string_view> heightCell;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const auto cells = Split(lines[i], '\t');
+        if (*type < cells.size() && Number(cells[*type], -1) == 0)
+            heightCell = *height < cells.size() ? std::optional(cells[*height]) : std::nullopt;
+    }
+    if (!heightCell) return std::nullopt;
+    char taller[64];
+    std::snprintf(taller, sizeof taller, "%.17g", Number(*heightCell, 0) + 1);
+    // The cell's characters are code units of the file: the new text replaces them in its encoding.
+    const size_t from = start + static_cast<size_t>(heightCell->data() - text.data()) * unitBytes;
+    const size_t to = from + heightCell->size() * unitBytes;
+    std::vector<uint8_t> out(fileBytes.begin(), fileBytes.begin() + static_cast<std::ptrdiff_t>(from));
+    for (const char c : std::string_view(taller)) {
+        if (unitBytes == 2 && bigEndian) out.push_back(0);
+        out.push_back(static_cast<uint8_t>(c));
+        if (unitBytes == 2 && !bigEndian) out.push_back(0);
+    }
+    out.insert(out.end(), fileBytes.begin() + static_cast<std::ptrdiff_t>(to), fileBytes.end());
+    return out;
+}
 
 LabelDefinitionSize ReadLabelDefinitionSize(const std::vector<uint8_t>& fileBytes)
 {

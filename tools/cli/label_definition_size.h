@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,10 @@ struct LabelDefinitionSize {
 // cells under a header line. The last label row (ElementType1 0) gives the label number and the size:
 // whole millimetres when a side lies within a quarter millimetre of one, else millimetres x 8 rounded.
 LabelDefinitionSize ReadLabelDefinitionSize(const std::vector<uint8_t>& fileBytes);
+
+// A plain (not packed) label definition file whose last label row is one millimetre (8 dots) taller,
+// in the file's own encoding: the library then packs every dot of the real label into whole bytes.
+// None when the file has no label row with a Height cell.
+std::optional<std::vector<uint8_t>> TallerLabelDefinition(const std::vector<uint8_t>& fileBytes);
 
 }  // namespace scalink::cli

@@ -1,6 +1,7 @@
-// scalink label preview FILE -o PNG: the black-and-white background picture a label definition file
-// gives the scale. The library builds it as the label caches carry it (SDK_GetHttpStreamW, data type
-// 8195, in memory); the picture's size comes from the file's label row, read here.
+// scalink label preview FILE -o PNG: the black-and-white background picture of a label definition
+// file, every dot of its design, or of a packed label file as the scale prints it. The library builds
+// it as the label caches carry it (SDK_GetHttpStreamW, data type 8195, in memory); the picture's size
+// comes from the file's label row, read here.
 #include "cli_command.h"
 
 #include "label_definition_size.h"
@@ -10,10 +11,14 @@
 
 #include <scalink/scalink.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +60,41 @@ std::vector<uint8_t> BackgroundCache(const std::vector<uint8_t>& cache)
     return kExitFailed;
 }
 
+// The packed background picture the library makes of a label file (the background part of the
+// combined label cache), checked to hold the whole bytes of a width x height picture; none otherwise.
+std::optional<std::vector<uint8_t>> PackedBackground(const std::filesystem::path& file, uint64_t pixels)
+{
+    std::vector<uint8_t> cache;
+    TSDKHostStream stream{&cache, ClearBytes, AppendBytes};
+    if (SDK_GetHttpStreamW(file.u16string().c_str(), &stream, SDK_DT_LABEL_CACHE) == 0) return std::nullopt;
+    // (width x height) div 8 bytes, rows running on without alignment, 1 = printed, padded with zeros
+    // to whole 256-byte pages.
+    std::vector<uint8_t> packed = BackgroundCache(cache);
+    const uint64_t needed = pixels / 8;
+    if (packed.size() < needed || packed.size() > (needed + 255) / 256 * 256) return std::nullopt;
+    return packed;
+}
+
+// The design dot for dot. The scale receives whole bytes only, so the last dots of a label whose
+// dots do not fill whole bytes are not in its picture: the library is asked for the picture of the
+// same label one millimetre taller, whose first rows are the label's every dot.
+std::optional<std::vector<uint8_t>> DesignPicture(const std::vector<uint8_t>& fileBytes, const LabelDefinitionSize& size)
+{
+    const auto taller = TallerLabelDefinition(fileBytes);
+    if (!taller) return std::nullopt;
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("scalink-preview-" + std::to_string(getpid()) + ".txt");
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(taller->data()), static_cast<std::streamsize>(taller->size()));
+        if (!out.good()) return std::nullopt;
+    }
+    auto packed = PackedBackground(file, static_cast<uint64_t>(size.Width) * static_cast<uint64_t>(size.Height + 8));
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return packed;
+}
+
 int RunLabelPreview(const LabelPreviewOptions& options)
 {
     std::ifstream in(options.labelFile, std::ios::binary);
@@ -69,29 +109,27 @@ int RunLabelPreview(const LabelPreviewOptions& options)
         return Failure("the label is larger than a label picture may be (at most 65535 dots a side and 16777216 "
                        "dots in all)");
 
-    std::vector<uint8_t> cache;
-    TSDKHostStream stream{&cache, ClearBytes, AppendBytes};
-    const std::u16string fileName = std::filesystem::path(options.labelFile).u16string();
-    if (SDK_GetHttpStreamW(fileName.c_str(), &stream, SDK_DT_LABEL_CACHE) == 0)
-        return Failure("the library could not build the label's caches from " + options.labelFile);
-    // The packed picture: width x height bits, rows running on without alignment, 1 = printed; the
-    // cache pads it with zeros to whole 256-byte pages.
-    const std::vector<uint8_t> packed = BackgroundCache(cache);
-    const uint64_t needed = (pixels + 7) / 8;
-    if (packed.size() < needed || packed.size() > (needed + 255) / 256 * 256)
-        return Failure("the library's background picture does not have the size of the label row");
+    // A definition shows its design, every dot; a packed label file what the scale prints from it.
+    std::optional<std::vector<uint8_t>> packed;
+    const bool wholeBytes = size.Packed || pixels % 8 == 0;
+    if (!wholeBytes) packed = DesignPicture(fileBytes, size);
+    const bool design = packed.has_value() || !size.Packed;
+    if (!packed) packed = PackedBackground(options.labelFile, pixels);
+    if (!packed) return Failure("the library could not make the label's background picture from " + options.labelFile);
 
     if (!size.ByteOrderMark && !size.Packed)
         std::cerr << "scalink: warning: " << options.labelFile
                   << " has no byte-order mark and was read as UTF-16 little-endian, as the scale items read it;"
                      " save it as UTF-8 with a mark or as UTF-16 with a mark\n";
     std::vector<uint8_t> black(pixels);
-    for (uint64_t i = 0; i < pixels; ++i) black[i] = (packed[i / 8] >> (7 - i % 8)) & 1;
+    const uint64_t bits = static_cast<uint64_t>(packed->size()) * 8;
+    for (uint64_t i = 0; i < pixels && i < bits; ++i) black[i] = ((*packed)[i / 8] >> (7 - i % 8)) & 1;
     if (!WriteBlackWhitePng(options.pngFile, static_cast<uint32_t>(size.Width), static_cast<uint32_t>(size.Height), black))
         return Failure("cannot write " + options.pngFile);
-    std::cout << "wrote " << options.pngFile << (size.Packed ? " (from the packed label file's definition)" : "")
-              << ": label " << size.LabelNo << ", " << size.Width << " x " << size.Height << " dots ("
-              << size.Width / 8.0 << " x " << size.Height / 8.0 << " mm)\n";
+    std::cout << "wrote " << options.pngFile
+              << (design ? "" : " (the packed label file's picture, as the scale prints it)") << ": label "
+              << size.LabelNo << ", " << size.Width << " x " << size.Height << " dots (" << size.Width / 8.0 << " x "
+              << size.Height / 8.0 << " mm)\n";
     return kExitOk;
 }
 
@@ -101,7 +139,9 @@ void AddLabel(CLI::App& tool)
     label->require_subcommand(1);
     auto options = std::make_shared<LabelPreviewOptions>();
     CLI::App* preview = label->add_subcommand(
-        "preview", "Draw the background elements of a label definition file as the scale receives them (PNG)");
+        "preview",
+        "Draw the background elements of a label definition file, every dot of the design, or show a packed label "
+        "file's background picture as the scale prints it (PNG)");
     preview->add_option("file", options->labelFile, "label definition file or packed label file")->required()->check(CLI::ExistingFile);
     preview->add_option("-o,--output", options->pngFile, "PNG file to write")->required();
     preview->callback([options] { ExitStatus() = RunLabelPreview(*options); });

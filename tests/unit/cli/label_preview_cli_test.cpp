@@ -1,5 +1,6 @@
 // scalink label preview end to end: label definition files become PNG pictures of the label's size,
-// made through the exports, pixel for pixel the picture the library's own drawing gives (scalink-dev).
+// made through the exports, pixel for pixel the picture the library's own drawing gives (scalink-dev):
+// a definition's every dot, a packed label file's picture as the scale prints it.
 #include "cli_run.h"
 
 #include <cairo.h>
@@ -66,6 +67,12 @@ TEST(LabelPreviewCli, PicturesThroughTheExportsMatchTheLibrarysDrawing)
     test::WriteFileBytes(dir / "narrow-le.txt", Utf16Label("30.5", false, false));  // 244 dots: rows start mid-byte
     test::WriteFileBytes(dir / "narrow-be.txt", Utf16Label("30.5", true, true));
     ASSERT_EQ(RunScalink(dir.path(), "label pack '" + (kExamples / "price_label.txt").string() + "' -o packed.txt").Status, 0);
+    // A border rectangle on 82 x 86 dots, whose last four dots fill no whole byte.
+    test::WriteFileBytes(dir / "border.txt", "\xEF\xBB\xBF"
+                                             "ElementType1\tElementType2\tX\tY\tWidth\tHeight\r\n"
+                                             "0\t\t0\t0\t10.25\t10.75\r\n"
+                                             "200\t3\t0\t0\t10.125\t10.625\r\n");
+    ASSERT_EQ(RunScalink(dir.path(), "label pack border.txt -o border-packed.txt").Status, 0);
     struct Case {
         std::filesystem::path File;
         int Width, Height;
@@ -73,7 +80,9 @@ TEST(LabelPreviewCli, PicturesThroughTheExportsMatchTheLibrarysDrawing)
                  {kExamples / "cjk_label.txt", 320, 240},
                  {dir / "narrow-le.txt", 244, 320},
                  {dir / "narrow-be.txt", 244, 320},
-                 {dir / "packed.txt", 480, 320}};
+                 {dir / "packed.txt", 480, 320},
+                 {dir / "border.txt", 82, 86},
+                 {dir / "border-packed.txt", 82, 86}};
     for (const auto& c : cases) {
         const std::string name = c.File.filename().string();
         const auto run = RunScalink(dir.path(), "label preview '" + c.File.string() + "' -o shown.png");
@@ -87,6 +96,15 @@ TEST(LabelPreviewCli, PicturesThroughTheExportsMatchTheLibrarysDrawing)
         EXPECT_EQ(drawn.Width, c.Width) << name;
         EXPECT_TRUE(shown.Black == drawn.Black) << name << ": the pictures differ";
         EXPECT_NE(std::count(shown.Black.begin(), shown.Black.end(), true), 0) << name << ": nothing drawn";
+        if (name.rfind("border", 0) == 0 && shown.Black.size() == 82u * 86) {
+            // The definition shows every dot of the design; the packed file what the scale prints
+            // from the 881 bytes it receives, without the last four dots.
+            const bool packed = name == "border-packed.txt";
+            for (const auto& [x, y] : {std::pair{0, 0}, {81, 0}, {0, 85}, {77, 85}})
+                EXPECT_TRUE(shown.Black[static_cast<size_t>(y * 82 + x)]) << name << " " << x << "," << y;
+            EXPECT_EQ(shown.Black[85 * 82 + 81], !packed) << name;
+            EXPECT_EQ(run.Out.find("as the scale prints it") != std::string::npos, packed) << name;
+        }
     }
 }
 

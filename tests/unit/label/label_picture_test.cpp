@@ -1,6 +1,7 @@
 // The label picture of a whole label definition file, its monochrome packing, and the PNG preview.
 #include "label/label_picture.h"
 #include "label/label_preview.h"
+#include "label/packed_label_file.h"
 #include "label_test_support.h"
 #include "support/stream.h"
 #include "support/temp_dir.h"
@@ -111,16 +112,18 @@ TEST(LabelPicture, PrintedPixelsByLuminance)
     EXPECT_FALSE(IsPrintedColor(clWhite));
 }
 
-TEST(LabelPicture, PackingRunsOnAcrossRowsAndKeepsTheTail)
+TEST(LabelPicture, PackingRunsOnAcrossRowsAndDropsTheTail)
 {
-    TBitmap picture(5, 3);  // 15 pixels: a whole byte and 7 pixels in the high bits of another
+    TBitmap picture(5, 3);  // 15 pixels: one whole byte, then 7 pixels that fill no byte
     picture.SetPixel(0, 0, clBlack);
     picture.SetPixel(2, 1, clBlack);  // pixel 7
-    picture.SetPixel(3, 1, clBlack);  // pixel 8
+    picture.SetPixel(3, 1, clBlack);  // pixel 8, beyond the last whole byte
     picture.SetPixel(4, 2, clBlack);  // pixel 14, the last
-    EXPECT_EQ(PackLabelPicture(picture), (TMyBytes{0x81, 0x82}));
-    const TBitmap back = UnpackLabelPicture(TMyBytes{0x81, 0x82}, 5, 3);
-    EXPECT_EQ(BlackPixels(back), (std::vector<TPoint>{{0, 0}, {2, 1}, {3, 1}, {4, 2}}));
+    EXPECT_EQ(PackLabelPicture(picture), (TMyBytes{0x81}));
+    const TBitmap back = UnpackLabelPicture(TMyBytes{0x81}, 5, 3);
+    EXPECT_EQ(BlackPixels(back), (std::vector<TPoint>{{0, 0}, {2, 1}}));
+    // The design itself keeps every dot.
+    EXPECT_EQ(BlackPixels(MonochromeLabelPicture(picture)), (std::vector<TPoint>{{0, 0}, {2, 1}, {3, 1}, {4, 2}}));
 }
 
 TEST(LabelPreview, WritesThePictureAsPngAndExplainsFailures)
@@ -143,6 +146,36 @@ TEST(LabelPreview, WritesThePictureAsPngAndExplainsFailures)
     EXPECT_EQ(price.Width, 480);
     EXPECT_EQ(price.Height, 320);
     EXPECT_EQ(price.LabelNo, 3);
+
+    // A border rectangle on an 82 x 86 dot label, whose last four dots fill no whole byte: the
+    // definition's preview has all four corners; the packed file's shows what the scale prints.
+    test::WriteFileBytes(dir / "border.txt", "\xEF\xBB\xBF"
+                                             "ElementType1\tElementType2\tX\tY\tWidth\tHeight\r\n"
+                                             "0\t\t0\t0\t10.25\t10.75\r\n"
+                                             "200\t3\t0\t0\t10.125\t10.625\r\n");
+    const auto cornerBlack = [](const std::filesystem::path& png, int x, int y) {
+        cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
+        cairo_surface_flush(surface);
+        const unsigned char* row =
+            cairo_image_surface_get_data(surface) + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
+        const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+        cairo_surface_destroy(surface);
+        return pixel == 0;
+    };
+    WriteLabelPreview(dir / "border.txt", dir / "border.png");
+    for (const auto& [x, y] : {std::pair{0, 0}, {81, 0}, {0, 85}, {81, 85}})
+        EXPECT_TRUE(cornerBlack(dir / "border.png", x, y)) << x << "," << y;
+    TBitmap border(82, 86);
+    for (int32_t x = 0; x < 82; ++x) border.SetPixel(x, 0, clBlack), border.SetPixel(x, 85, clBlack);
+    for (int32_t y = 0; y < 86; ++y) border.SetPixel(0, y, clBlack), border.SetPixel(81, y, clBlack);
+    const std::string definition = test::ReadFileBytes(dir / "border.txt");
+    const TMyBytes packedFile =
+        WritePackedLabelFile({TMyBytes(definition.begin(), definition.end()), TMyBytes(128, 0), PackLabelPicture(border)});
+    test::WriteFileBytes(dir / "border.txt", std::string(packedFile.begin(), packedFile.end()));
+    const TLabelPreviewResult packed = WriteLabelPreview(dir / "border.txt", dir / "packed.png");
+    EXPECT_TRUE(packed.ShowsPackedPicture);
+    EXPECT_TRUE(cornerBlack(dir / "packed.png", 77, 85));
+    EXPECT_FALSE(cornerBlack(dir / "packed.png", 81, 85));
 
     EXPECT_THROW(WriteLabelPreview(dir / "missing.txt", dir / "x.png"), ELabelPreviewError);
     test::WriteFileBytes(dir / "flat.txt", "\xEF\xBB\xBF" "ElementType1\tWidth\tHeight\r\n0\t40\t0\r\n");

@@ -52,17 +52,21 @@ TEST(RowRenderer, RectangleIsAnOutlineThroughItsCorners)
     EXPECT_EQ(BlackPixels(picture), RectOutline(TRect{8, 8, 24, 20}));
 }
 
-TEST(RowRenderer, RectangleAlongTheBorderKeepsEveryDotAsTheScaleReceivesIt)
+TEST(RowRenderer, RectangleAlongTheBorderKeepsEveryDotOfTheDesign)
 {
-    // A 10.25 x 10.75 mm label is 82 x 86 dots: 7052 pixels, the last four in a byte of their own.
+    // A 10.25 x 10.75 mm label is 82 x 86 dots: 7052 pixels, the last four beyond the last whole byte.
     const TBitmap picture = Paint(
         {{u"ElementType2", u"3"}, {u"X", u"0"}, {u"Y", u"0"}, {u"Width", u"10.125"}, {u"Height", u"10.625"}}, 82, 86);
     const std::vector<TPoint> outline = RectOutline(TRect{0, 0, 81, 85});
     EXPECT_EQ(BlackPixels(picture), outline);
+    EXPECT_EQ(BlackPixels(MonochromeLabelPicture(picture)), outline);
+    // The scale receives 881 bytes: (78..81, 85) are not among them.
     const TMyBytes packed = PackLabelPicture(picture);
-    ASSERT_EQ(packed.size(), 882u);
-    EXPECT_EQ(packed.back(), 0xF0);  // (78..81, 85)
-    EXPECT_EQ(BlackPixels(UnpackLabelPicture(packed, 82, 86)), outline);
+    ASSERT_EQ(packed.size(), 881u);
+    EXPECT_EQ(packed.back(), 0xFF);  // (70..77, 85)
+    std::vector<TPoint> printed = outline;
+    std::erase_if(printed, [](const TPoint& p) { return p.Y == 85 && p.X >= 78; });
+    EXPECT_EQ(BlackPixels(UnpackLabelPicture(packed, 82, 86)), printed);
 }
 
 TEST(RowRenderer, EllipseIsInsetByOneDot)
