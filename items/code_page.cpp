@@ -2,6 +2,7 @@
 
 #include "items/icu_converters.h"
 #include "items/viscii_code_page.h"
+#include "items/vietnamese_code_page.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
@@ -18,11 +19,11 @@ namespace scalink {
 
 namespace {
 
-enum class TCodec : uint8_t { UTF8, UTF16LE, UTF16BE, VISCII, LowByte, Turkish, Icu };
+enum class TCodec : uint8_t { UTF8, UTF16LE, UTF16BE, VISCII, LowByte, Turkish, Vietnamese, Icu };
 
 struct TResolved {
     TCodec Codec;
-    UConverter* Converter;  // for Icu and Turkish
+    UConverter* Converter;  // for Icu, Turkish and Vietnamese
 };
 
 bool IsUtf8Name(const char* name)
@@ -61,7 +62,9 @@ TResolved Resolve(int32_t cp)
     }
     UConverter* conv = IcuConverterForCodePage(cp);
     if (conv == nullptr) return {TCodec::UTF8, nullptr};
-    return {cp == kCodePageTurkish ? TCodec::Turkish : TCodec::Icu, conv};
+    if (cp == kCodePageTurkish) return {TCodec::Turkish, conv};
+    if (cp == kCodePageVietnamese) return {TCodec::Vietnamese, conv};
+    return {TCodec::Icu, conv};
 }
 
 void Utf16EncodeAppend(std::u16string_view text, bool bigEndian, TMyBytes& out)
@@ -276,6 +279,7 @@ bool KeepsAscii(const TResolved& r, int32_t codePage)
         case TCodec::UTF16BE:
             return false;
         case TCodec::Turkish:
+        case TCodec::Vietnamese:
         case TCodec::Icu:
             // Code page 0 follows the locale, which may change: it always asks the converter.
             return codePage != kCodePageSystem && IcuKeepsAscii(codePage, r.Converter);
@@ -299,7 +303,6 @@ bool IsCharacterwiseCodePage(int32_t codePage)
         case 1255:
         case 1256:
         case 1257:
-        case 1258:
             return true;
         default:
             return false;
@@ -460,6 +463,9 @@ void EncodeTextAppend(std::u16string_view Text, int32_t CodePage, TMyBytes& Out)
         case TCodec::Turkish:
             TurkishEncodeAppend(r.Converter, Text, Out);
             break;
+        case TCodec::Vietnamese:
+            VietnameseEncodeAppend(r.Converter, Text, Out);
+            break;
         case TCodec::Icu:
             IcuEncodeAppend(r.Converter, Text, Out);
             break;
@@ -492,6 +498,8 @@ std::u16string DecodeText(const uint8_t* Data, size_t Len, int32_t CodePage)
             return LowByteDecode(Data, Len);
         case TCodec::Turkish:
             return TurkishDecode(r.Converter, Data, Len);
+        case TCodec::Vietnamese:
+            return VietnameseDecode(r.Converter, Data, Len);
         case TCodec::Icu:
             return IcuDecode(r.Converter, Data, Len);
     }

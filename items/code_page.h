@@ -41,7 +41,7 @@ void DecodeUtf8Into(const uint8_t* Data, size_t Len, std::u16string& Out);
 void EncodeTextAppend(std::u16string_view Text, int32_t CodePage, TMyBytes& Out);
 
 // EncodeTextAppend of the text that Utf8 decodes to, straight from the UTF-8 bytes, for UTF-8 and
-// the one- and two-byte code pages of scales (874, 936, 949, 950, 1250..1258 but 1254) whose
+// the one- and two-byte code pages of scales (874, 936, 949, 950, 1250..1257 but 1254) whose
 // characters are each written on their own. False, with nothing appended, for any other code page
 // and for bytes that are not valid UTF-8 of U+0000..U+FFFF: then decode and use EncodeTextAppend.
 bool EncodeUtf8Append(std::string_view Utf8, int32_t CodePage, TMyBytes& Out);

@@ -210,6 +210,39 @@ TEST_F(PLUTransfer, UploadGivesEveryFieldBack)
     EXPECT_EQ(Column(rows, 2, "DiscountStartDateTime"), "1899-12-30 00:00:00") << "all-zero bytes";
 }
 
+TEST_F(PLUTransfer, VietnameseNamesKeepTheirToneMarksBothWays)
+{
+    // A scale with code page 1258 receives toned letters it has no byte for as the base letter and a
+    // combining tone mark, and the names pulled back are the names pushed.
+    sim::TSimIdentity identity = scales_[0].Identity();
+    identity.CodePage = 1258;
+    scales_[0].SetIdentity(identity);
+    const std::vector<std::pair<std::u16string, std::string>> names = {
+        {u"Thứ bảy", "54 68 fd ec 20 62 61 d2 79"},
+        {u"Chủ nhật", "43 68 75 d2 20 6e 68 e2 f2 74"},
+        {u"Nguyễn Văn Đức", "4e 67 75 79 ea de 6e 20 56 e3 6e 20 d0 fd ec 63"},
+        {u"àáảãạ ẦẤẨẪẬ", "e0 e1 61 d2 61 de 61 f2 20 c2 cc c2 ec c2 d2 c2 de c2 f2"},
+        {u"ằắẳẵặ ỜỚỞỠỢ", "e3 cc e3 ec e3 d2 e3 de e3 f2 20 d5 cc d5 ec d5 d2 d5 de d5 f2"},
+        {u"ừứửữự ỲÝỶỸỴ", "fd cc fd ec fd d2 fd de fd f2 20 59 cc 59 ec 59 d2 59 de 59 f2"},
+        {u"đỏ Đồng ₫", "f0 6f d2 20 d0 f4 cc 6e 67 20 fe"},
+    };
+    std::vector<test::TTextRow> rows;
+    for (size_t i = 0; i < names.size(); ++i) rows.push_back({std::to_string(i + 1), "1", Utf8(names[i].first)});
+    ASSERT_EQ(std::get<0>(Transfer(ptDown, Import(TabFile({"LFCode", "ItemCode", "Name1"}, rows, true))).back()), 0u);
+    const auto stored = Stored();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const TMyBytes expected = Hex(names[i].second);
+        const TMyBytes& record = stored.at(static_cast<uint32_t>(i + 1));
+        EXPECT_EQ(TMyBytes(record.begin() + 13, record.begin() + 13 + static_cast<std::ptrdiff_t>(expected.size())),
+                  expected)
+            << Utf8(names[i].first);
+    }
+    ASSERT_EQ(std::get<0>(Transfer(ptUp, (dir_ / "vi.txt").u16string()).back()), 0u);
+    const auto back = ExportRows("vi.txt");
+    ASSERT_EQ(back.size(), names.size() + 1);
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Column(back, i + 1, "Name1"), Utf8(names[i].first));
+}
+
 TEST_F(PLUTransfer, SixDigitUploadReadsBCDNumbersAndPlainNames)
 {
     UseLayout(101, 0x2000);

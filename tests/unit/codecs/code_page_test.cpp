@@ -57,6 +57,27 @@ INSTANTIATE_TEST_SUITE_P(
                       // a surrogate pair is one '?', and the extras after it keep their places
                       TCodePageCase{1254, u"\U0001F600\u0259", "3f 1b", false}));
 
+// Code page 1258 holds most toned letters as a base letter and a combining tone mark: grave CC,
+// acute EC, tilde DE, hook above D2, dot below F2. Letters it holds whole keep their own byte.
+INSTANTIATE_TEST_SUITE_P(
+    Vietnamese, CodePageTest,
+    ::testing::Values(TCodePageCase{1258, u"àáảãạ", "e0 e1 61d2 61de 61f2", true},
+                      TCodePageCase{1258, u"ẦẤẨẪẬ", "c2cc c2ec c2d2 c2de c2f2", true},
+                      TCodePageCase{1258, u"ằắẳẵặ", "e3cc e3ec e3d2 e3de e3f2", true},
+                      TCodePageCase{1258, u"ỜỚỞỠỢ", "d5cc d5ec d5d2 d5de d5f2", true},
+                      TCodePageCase{1258, u"ừứửữự", "fdcc fdec fdd2 fdde fdf2", true},
+                      TCodePageCase{1258, u"ìíỉĩị", "69cc ed 69d2 69de 69f2", true},
+                      TCodePageCase{1258, u"ỲÝỶỸỴ", "59cc 59ec 59d2 59de 59f2", true},
+                      TCodePageCase{1258, u"ÈÉẺẼẸ", "c8 c9 45d2 45de 45f2", true},
+                      TCodePageCase{1258, u"ềếểễệ", "eacc eaec ead2 eade eaf2", true},
+                      TCodePageCase{1258, u"Đồng đỏ ₫", "d0 f4cc 6e 67 20 f0 6fd2 20 fe", true},
+                      TCodePageCase{1258, u"Thứ bảy", "54 68 fdec 20 62 61d2 79", true},
+                      TCodePageCase{1258, u"Chủ nhật", "43 68 75d2 20 6e 68 e2f2 74", true},
+                      // decomposed input is composed first: u, horn, hook above is "ử"
+                      TCodePageCase{1258, u"u\u031B\u0309", "fdd2", false},
+                      // a character with no form in the code page, and one outside the BMP
+                      TCodePageCase{1258, u"ก\U0001F600a", "3f 3f 61", false}));
+
 INSTANTIATE_TEST_SUITE_P(Viscii, CodePageTest,
                          ::testing::Values(TCodePageCase{12581258, u"Ỹ", "19", true},
                                            TCodePageCase{12581258, u"ẲẴẪỶỸỴ", "02 05 06 14 19 1e", true},
