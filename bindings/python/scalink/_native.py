@@ -8,6 +8,7 @@ import ctypes
 import ctypes.util
 import os
 import sys
+from typing import List, Optional, Union
 
 from . import _codes
 
@@ -160,14 +161,14 @@ EXPORTS = {
 }
 
 
-def utf16(text):
+def utf16(text: "Optional[Union[str, os.PathLike[str]]]") -> "Optional[ctypes.Array[ctypes.c_char]]":
     """A null-terminated UTF-16 copy of text for a char16_t argument; keep it while the call runs."""
     if text is None:
         return None
     return ctypes.create_string_buffer(os.fspath(text).encode("utf-16-le") + b"\0\0")
 
 
-def check_records():
+def check_records() -> None:
     """Raises RuntimeError unless every record the header checks has the header's size and offsets."""
     problems = []
     for name, size in _codes.RECORD_SIZES.items():
@@ -185,7 +186,7 @@ def check_records():
         raise RuntimeError("scalink: the declarations do not match the library's header: " + "; ".join(problems))
 
 
-def _candidates():
+def _candidates() -> List[str]:
     path = os.environ.get(LIBRARY_VARIABLE)
     if path:
         return [path]
@@ -199,7 +200,7 @@ def _candidates():
     return names + ([found] if found and found not in names else [])
 
 
-def load():
+def load() -> ctypes.CDLL:
     """Loads the library (the path in $SCALINK_LIBRARY, else by its name) with every export declared."""
     check_records()
     failures = []

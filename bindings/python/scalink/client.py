@@ -15,7 +15,7 @@ _library = None
 _library_lock = threading.Lock()
 
 
-def library():
+def library() -> ctypes.CDLL:
     """The loaded libscalink with its exports declared (loaded on first use)."""
     global _library
     with _library_lock:
@@ -74,7 +74,7 @@ def data_type_code(data_type: Union[str, int]) -> int:
     return _codes.DATA_TYPES[key]
 
 
-def _text(raw) -> str:
+def _text(raw: "ctypes.Array[ctypes.c_uint8]") -> str:
     return bytes(raw).split(b"\0", 1)[0].decode("latin-1")
 
 
@@ -121,7 +121,7 @@ _running = set()
 _running_lock = threading.Lock()
 
 
-def _stop_running_tasks():
+def _stop_running_tasks() -> None:
     """At exit, while Python can still run their callbacks: the library would stop them when it is
     unloaded, after the interpreter has gone."""
     with _running_lock:
@@ -157,7 +157,7 @@ class Task:
             library().SDK_StopTask(handle)
         threading.Thread(target=self._watch, name="scalink task %#x" % handle, daemon=True).start()
 
-    def _on_progress(self, code, index, total, _user):
+    def _on_progress(self, code: int, index: int, total: int, _user: Optional[int]) -> None:
         # On the task's thread; the transfer waits for this, so it stays short.
         if code != 1:
             self._last_code = code
@@ -173,12 +173,12 @@ class Task:
             finally:
                 self._callback_thread = None
 
-    def _watch(self):
+    def _watch(self) -> None:
         library().SDK_WaitForTask(self._handle)  # ctypes lets go of the GIL while it waits
         with self._lock:
             self._finish()
 
-    def _finish(self):
+    def _finish(self) -> None:
         self._ended.set()
         with _running_lock:
             _running.discard(self)
@@ -274,10 +274,10 @@ def http_cache(data_type: Union[str, int], file_name: Union[str, "os.PathLike[st
     """The HTTP cache the library builds from an import file, received through a host stream."""
     chunks = []
 
-    def clear(_context):
+    def clear(_context: Optional[int]) -> None:
         chunks.clear()
 
-    def write(_context, data, count):
+    def write(_context: Optional[int], data: int, count: int) -> int:
         chunks.append(ctypes.string_at(data, count))
         return count
 
