@@ -51,9 +51,8 @@ std::vector<TMyBytes> HandlePLUDown(TSimScale& scale, const TSimRequest& request
     const TPLULayout layout = FirmwareLayout(scale.Identity());
     if (layout == TPLULayout::None) return {scale.Error(request, kReasonNoLayout)};
     if (request.Data.size() < static_cast<size_t>(kPLURecordSize)) return {scale.Error(request, kReasonBadRecord)};
-    TMyBytes record(request.Data.begin(), request.Data.begin() + kPLURecordSize);
-    const uint32_t number = PLUNumberOf(record.data(), layout);
-    scale.Store().Put(kPLUStoreKind, number, std::move(record));
+    const uint32_t number = PLUNumberOf(request.Data.data(), layout);
+    scale.Store().PutCopy(kPLUStoreKind, number, request.Data.data(), kPLURecordSize);
     return {scale.Success(request)};
 }
 

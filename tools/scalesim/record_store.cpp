@@ -11,6 +11,13 @@ void TSimRecordStore::Put(int32_t kind, uint32_t key, TMyBytes record)
     ++version_;
 }
 
+void TSimRecordStore::PutCopy(int32_t kind, uint32_t key, const uint8_t* data, size_t size)
+{
+    std::lock_guard guard(lock_);
+    kinds_[kind][key].assign(data, data + size);
+    ++version_;
+}
+
 void TSimRecordStore::Modify(int32_t kind, uint32_t key, const std::function<bool(TMyBytes& record)>& change)
 {
     std::lock_guard guard(lock_);

@@ -17,6 +17,9 @@ public:
     using TRecords = std::map<uint32_t, TMyBytes>;
 
     void Put(int32_t kind, uint32_t key, TMyBytes record);
+    // Put of a copy of size bytes at data, written into the record already kept under the key when
+    // there is one (no allocation for a record pushed again).
+    void PutCopy(int32_t kind, uint32_t key, const uint8_t* data, size_t size);
     // Changes a record in place under the store's lock (a missing one starts empty; change may
     // erase it by returning false): files that arrive in chunks are not copied for every chunk.
     void Modify(int32_t kind, uint32_t key, const std::function<bool(TMyBytes& record)>& change);

@@ -70,10 +70,10 @@ void TSimLoop::Post(const void* owner, TCallback fn)
     Wake();
 }
 
-void TSimLoop::Watch(int fd, const void* owner, TCallback onReadable)
+void TSimLoop::Watch(int fd, const void* owner, TCallback onReadable, bool edge)
 {
     epoll_event event{};
-    event.events = EPOLLIN | EPOLLET;
+    event.events = EPOLLIN | (edge ? EPOLLET : 0u);
     event.data.fd = fd;
     if (::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, fd, &event) < 0)
         throw std::runtime_error(std::string("event loop: cannot watch a socket: ") + std::strerror(errno));

@@ -40,8 +40,9 @@ public:
 
     // Loop thread only. OnReadable runs when fd becomes readable (or has an error pending). Edge-
     // triggered: it must read until the socket has nothing more, or it is not called again until
-    // more arrives.
-    void Watch(int fd, const void* owner, TCallback onReadable);
+    // more arrives. Level-triggered (edge false): it is called again on every wait while anything
+    // is left, so it may read one message at a time and never make the read that finds nothing.
+    void Watch(int fd, const void* owner, TCallback onReadable, bool edge = true);
     void Unwatch(int fd);
     // Loop thread only: fn runs once, ms milliseconds from now.
     void After(int ms, const void* owner, TCallback fn);

@@ -106,10 +106,13 @@ void TSimScale::StartWatching()
     std::exception_ptr failed;
     loop_->Call([&] {
         try {
-            loop_->Watch(udp_.Get(), this, [this] { ReadDatagrams(udp_.Get(), TSimVia::Udp); });
+            // Datagrams one per wake-up (level-triggered): a stop-and-wait peer has one waiting at a
+            // time, and the read that would find the socket empty is saved on every request.
+            loop_->Watch(udp_.Get(), this, [this] { ReadDatagram(udp_.Get(), TSimVia::Udp); }, false);
             loop_->Watch(listener_.Get(), this, [this] { Accept(); });
             if (broadcast_.Valid())
-                loop_->Watch(broadcast_.Get(), this, [this] { ReadDatagrams(broadcast_.Get(), TSimVia::Broadcast); });
+                loop_->Watch(broadcast_.Get(), this, [this] { ReadDatagram(broadcast_.Get(), TSimVia::Broadcast); },
+                             false);
         } catch (...) {
             loop_->Forget(this);
             failed = std::current_exception();
@@ -215,20 +218,22 @@ void TSimScale::Log(const std::string& line) const
     if (log_) log_("[" + config_.Address + "] " + line);
 }
 
-void TSimScale::ReadDatagrams(int fd, TSimVia via)
+void TSimScale::ReadDatagram(int fd, TSimVia via)
 {
-    while (true) {
-        sockaddr_in peer{};
-        socklen_t len = sizeof peer;
-        const ssize_t n =
-            ::recvfrom(fd, datagram_.data(), datagram_.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&peer), &len);
-        if (n < 0) break;
-        if (inbox_.size() >= kMaxInbox) {
-            Log("inbox full: datagram dropped");
-            continue;
-        }
-        inbox_.push_back(TInbound{TMyBytes(datagram_.begin(), datagram_.begin() + n), via, peer});
+    sockaddr_in peer{};
+    socklen_t len = sizeof peer;
+    const ssize_t n =
+        ::recvfrom(fd, datagram_.data(), datagram_.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&peer), &len);
+    if (n < 0) return;
+    if (!busy_ && inbox_.empty()) {
+        Process(TMyBytes(datagram_.begin(), datagram_.begin() + n), via, peer, nullptr);
+        return;
     }
+    if (inbox_.size() >= kMaxInbox) {
+        Log("inbox full: datagram dropped");
+        return;
+    }
+    inbox_.push_back(TInbound{TMyBytes(datagram_.begin(), datagram_.begin() + n), via, peer});
     HandleInbox();
 }
 

@@ -115,8 +115,9 @@ private:
     };
 
     void StartWatching();
-    // Reads every datagram waiting on fd into the inbox and handles what the scale is free for.
-    void ReadDatagrams(int fd, TSimVia via);
+    // Reads one datagram waiting on fd and handles it, or queues it in the inbox while the scale is
+    // busy (the socket is watched level-triggered, so the next one brings another call).
+    void ReadDatagram(int fd, TSimVia via);
     void HandleInbox();
     void Accept();
     void ReadConnection(int fd);
