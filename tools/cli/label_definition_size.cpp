@@ -72,6 +72,16 @@ double Number(std::string_view cell, double fallback)
     return text.empty() || *end != '\0' || !std::isfinite(value) ? fallback : value;
 }
 
+// The index of the header cell named name (letter case ignored), if any.
+std::optional<size_t> HeaderColumn(const std::vector<std::string_view>& header, std::string_view name)
+{
+    for (size_t i = 0; i < header.size(); ++i) {
+        const auto cell = Trimmed(header[i]);
+        if (cell.size() == name.size() && strncasecmp(cell.data(), name.data(), cell.size()) == 0) return i;
+    }
+    return std::nullopt;
+}
+
 int64_t SideDots(double millimetres)
 {
     const double w = std::clamp(millimetres, -1e12, 1e12);
@@ -91,12 +101,7 @@ std::optional<std::vector<uint8_t>> TallerLabelDefinition(const std::vector<uint
     const std::string text = AsciiText(fileBytes, false, byteOrderMark, &start, &unitBytes, &bigEndian);
     const auto lines = Split(text, '\n');
     const auto header = Split(lines.front(), '\t');
-    std::optional<size_t> type, height;
-    for (size_t i = 0; i < header.size(); ++i) {
-        const auto cell = Trimmed(header[i]);
-        if (cell.size() == 12 && strncasecmp(cell.data(), "ElementType1", 12) == 0) type = i;
-        if (cell.size() == 6 && strncasecmp(cell.data(), "Height", 6) == 0) height = i;
-    }
+    const auto type = HeaderColumn(header, "ElementType1"), height = HeaderColumn(header, "Height");
     if (!type || !height) return std::nullopt;
     std::optional<std::string_view> heightCell;
     for (size_t i = 1; i < lines.size(); ++i) {
@@ -128,15 +133,8 @@ LabelDefinitionSize ReadLabelDefinitionSize(const std::vector<uint8_t>& fileByte
     const std::string text = AsciiText(parts ? parts->front() : fileBytes, size.Packed, size.ByteOrderMark);
     const auto lines = Split(text, '\n');
     const auto header = Split(lines.front(), '\t');
-    auto column = [&](const char* name) -> std::optional<size_t> {
-        for (size_t i = 0; i < header.size(); ++i) {
-            const auto cell = Trimmed(header[i]);
-            if (cell.size() == std::strlen(name) && strncasecmp(cell.data(), name, cell.size()) == 0) return i;
-        }
-        return std::nullopt;
-    };
-    const auto type = column("ElementType1"), width = column("Width"), height = column("Height"),
-               labelNo = column("LableNo");
+    const auto type = HeaderColumn(header, "ElementType1"), width = HeaderColumn(header, "Width"),
+               height = HeaderColumn(header, "Height"), labelNo = HeaderColumn(header, "LableNo");
     if (!type) return size;
     for (size_t i = 1; i < lines.size(); ++i) {
         const auto cells = Split(lines[i], '\t');
