@@ -2,7 +2,8 @@
 # Every speed figure side by side in one run, ending with one JSON line of the figures:
 #   task start      ms until SDK_GetDevicesInfo / SDK_ExecTaskA return for a scale on loopback
 #   download        a 20000-PLU download vs the bare UDP stop-and-wait floor (ratio)
-#   data cache      PLU cache of 20000 rows: rows/s (CPU time) and instructions per row (callgrind)
+#   data cache      PLU cache of 20000 rows: rows/s (CPU time) and instructions per row (callgrind,
+#                   SDK_GetDataCacheW alone, 20000 rows minus 1 row)
 #   host CPU        user + system CPU of the host per record, 64 scales x 1000 PLUs at once; the
 #                   emulator's CPU per request served
 #   floors          the same push without the library (host_fleet floor: the data cache's packets
@@ -104,13 +105,14 @@ for b in json.load(sys.stdin)["benchmarks"]:
     if b.get("aggregate_name") == "median": print(round(b["rows_per_s"]))')
 figure cache_rows_per_s "$rate" rows/s
 if command -v valgrind > /dev/null; then
+  # Only the cache call counts: the benchmark writes its input file outside it.
   instructions() {
-    (cd "$build" && valgrind --tool=callgrind --callgrind-out-file="$work/cg.$1" bench/bench_plu_cache --once "$1" 2>&1) |
+    (cd "$build" && valgrind --tool=callgrind --toggle-collect=SDK_GetDataCacheW \
+       --callgrind-out-file="$work/cg.$1" bench/bench_plu_cache --once "$1" 2>&1) |
       sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
   }
-  # 2000 rows give the same figure per row as 20000 at a tenth of valgrind's time.
-  full=$(instructions 2000); empty=$(instructions 0)
-  figure cache_instructions_per_row $(( (full - empty) / 2000 )) instructions
+  full=$(instructions 20000); one=$(instructions 1)
+  figure cache_instructions_per_row $(( (full - one) / 19999 )) instructions
 fi
 
 median() { python3 -c 'import statistics, sys; print(round(statistics.median(float(a) for a in sys.argv[1:]), 3))' "$@"; }

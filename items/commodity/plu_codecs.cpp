@@ -12,6 +12,10 @@
 #include <limits>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace scalink {
 namespace {
 
@@ -65,32 +69,6 @@ void PutDateTime(const TDateTimeParts& value, uint8_t* lpData, int32_t nSize)
     const int64_t packed = ((((int64_t{value.Year} * 100 + value.Month) * 100 + value.Day) * 100 + value.Hour) * 100) +
                            value.Minute;
     PutBCD(packed, lpData, nSize);
-}
-
-// "YYYY-MM-DD HH:MM:SS", the form every export writes, naming a real date-time: its digits go
-// straight into the 6 bytes as YYYYMMDDHHmm. False, with nothing written, for any other text.
-bool PutFullFormDateTime(std::string_view text, uint8_t* lpData)
-{
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
-        text[16] != ':') {
-        return false;
-    }
-    // The digit pairs YY YY MM DD HH mm SS start at these places.
-    static constexpr size_t kPairAt[7] = {0, 2, 5, 8, 11, 14, 17};
-    unsigned high[7], low[7];
-    bool digits = true;
-    for (size_t i = 0; i < 7; ++i) {
-        high[i] = static_cast<unsigned>(text[kPairAt[i]]) - '0';
-        low[i] = static_cast<unsigned>(text[kPairAt[i] + 1]) - '0';
-        digits = digits && high[i] <= 9 && low[i] <= 9;
-    }
-    if (!digits) return false;
-    int pair[7];
-    for (size_t i = 0; i < 7; ++i) pair[i] = static_cast<int>(high[i] * 10 + low[i]);
-    if (!IsValidDateTime(TDateTimeParts{pair[0] * 100 + pair[1], pair[2], pair[3], pair[4], pair[5], pair[6]}))
-        return false;
-    for (size_t i = 0; i < 6; ++i) lpData[i] = static_cast<uint8_t>(high[i] << 4 | low[i]);
-    return true;
 }
 
 void PutTaxRateBits(int64_t hundredths, uint8_t* lpData, int32_t nSize)
@@ -204,8 +182,39 @@ void TPLUCodecs::ImportDateTime(const std::u16string& sValue, uint8_t* lpData, i
 
 bool TPLUCodecs::ImportDateTimeAscii(std::string_view Ascii, uint8_t* lpData, int32_t nSize, bool)
 {
-    if (lpData != nullptr && nSize == 6 && PutFullFormDateTime(Ascii, lpData)) return true;
+    if (lpData != nullptr && nSize == 6 && ImportFullFormDateTime(Ascii, lpData)) return true;
     PutDateTime(ParseDateTimeText(Ascii), lpData, nSize);
+    return true;
+}
+
+bool TPLUCodecs::ImportFullFormDateTime(std::string_view Ascii, uint8_t* lpData)
+{
+    if (Ascii.size() != 19) return false;
+    const auto* t = reinterpret_cast<const uint8_t*>(Ascii.data());
+    if (t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':') return false;
+    const auto notDigit = [](uint8_t c) { return static_cast<unsigned>(c) - '0' > 9; };
+#if defined(__SSE2__)
+    // The first sixteen bytes at once: a byte minus '0' is a digit when it is at most 9.
+    const __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)), _mm_set1_epi8('0'));
+    const int digits = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(v, _mm_set1_epi8(9)), _mm_setzero_si128()));
+    // Bytes 4, 7, 10 and 13 are the separators checked above.
+    if ((digits | 0x2490) != 0xFFFF || notDigit(t[17]) || notDigit(t[18])) return false;
+#else
+    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) {
+        if (notDigit(t[i])) return false;
+    }
+#endif
+    // The digit pairs YY YY MM DD HH mm SS start at these places.
+    const auto pair = [t](int at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
+    if (!IsValidDateTime(TDateTimeParts{pair(0) * 100 + pair(2), pair(5), pair(8), pair(11), pair(14), pair(17)}))
+        return false;
+    const auto bcd = [t](int at) { return static_cast<uint8_t>((t[at] - '0') << 4 | (t[at + 1] - '0')); };
+    lpData[0] = bcd(0);
+    lpData[1] = bcd(2);
+    lpData[2] = bcd(5);
+    lpData[3] = bcd(8);
+    lpData[4] = bcd(11);
+    lpData[5] = bcd(14);
     return true;
 }
 

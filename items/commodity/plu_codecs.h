@@ -51,6 +51,9 @@ public:
     // A date-time text (see date_time_text.h) as YYYYMMDDHHmm in 12 BCD digits.
     static void ImportDateTime(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage);
     // "YYYY-MM-DD HH:MM:01", or the zero date-time's text when the bytes name no real date-time.
+    // "YYYY-MM-DD HH:MM:SS" naming a real date-time, the form every export writes, straight into
+    // the 6 bytes as YYYYMMDDHHmm; false, with nothing written, for any other text.
+    static bool ImportFullFormDateTime(std::string_view Ascii, uint8_t* lpData);
     static std::u16string ExportDateTime(const uint8_t* lpData, int32_t nSize, uint32_t CodePage);
 
     // Decimal * 100, rounded half away from zero, low 16 bits big-endian.

@@ -10,8 +10,9 @@
 
 namespace scalink {
 
-// The codecs the plan calls directly; Other goes through the field's functions as before.
-enum class TPLUStepCodec : uint8_t { BIN, BCD, ASC, Name, Price, DateTime, TaxRate, PLUNumber, Zero, Other };
+// The codecs the plan calls directly; Other goes through the field's functions as before. Skip is
+// no step: the one pass over a row (plu_fused_row.h) steps over a column no field reads with it.
+enum class TPLUStepCodec : uint8_t { BIN, BCD, ASC, Name, Price, DateTime, TaxRate, PLUNumber, Zero, Other, Skip };
 
 struct TPLUColumnStep {
     uint32_t Column;  // the value's place in the row

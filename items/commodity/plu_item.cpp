@@ -3,6 +3,7 @@
 #include "items/ascii_import.h"
 #include "items/bare_digits.h"
 #include "items/code_page.h"
+#include "items/commodity/plu_fused_row.h"
 #include "items/item_columns.h"
 #include "items/sdk_utils.h"
 #include "protocol/sttp_frame.h"
@@ -275,6 +276,7 @@ __attribute__((always_inline)) inline bool TSDKSttpPLUItem::ImportStep(const TPL
     case TPLUStepCodec::Zero: return TPLUCodecs::ImportZeroAscii(bytes, Data, Step.Size, KeepsAscii);
     case TPLUStepCodec::Other:
         return Step.Field->ImportAscii && Step.Field->ImportAscii(bytes, Data, Step.Size, KeepsAscii);
+    case TPLUStepCodec::Skip: break;
     }
     return false;
 }
@@ -288,13 +290,10 @@ TSDKSttpSendResult TSDKSttpPLUItem::EncodeRecord(int32_t Index, uint8_t* Record,
         FRowMemory = dynamic_cast<const TMemoryStream*>(Stream);
     }
     const TMemoryStream* memory = FileCodePage == kCodePageUTF8 ? FRowMemory : nullptr;
-    FRowLine = nullptr;
-    const size_t count = memory ? SplitUtf8Row(*memory, Index) : ReadRowValues(Stream, FileCodePage, Index);
-    if (count != FImportFieldIndexs.size()) return srExit;
-
     // The columns are fixed once the file is indexed, before the first row: the plan is made then.
     if (!FColumnPlanMade || FColumnPlanSpills != SpillName1 || FColumnPlanCodePage != RecordCodePage) {
         FColumnPlan = PlanPLUColumns(FImportFieldIndexs, FFields, SpillName1 ? int32_t{kName1Field} : -1);
+        FFusedColumns = FusePLUColumns(FColumnPlan, FImportFieldIndexs.size(), kPLURecordSize);
         FColumnPlanMade = true;
         FColumnPlanSpills = SpillName1;
         FColumnPlanCodePage = RecordCodePage;
@@ -306,6 +305,23 @@ TSDKSttpSendResult TSDKSttpPLUItem::EncodeRecord(int32_t Index, uint8_t* Record,
     // For the codecs reached through the field's functions, which read the context of the thread.
     TPLUCodecScope scope(FCodecContext);
     const auto codePage = static_cast<uint32_t>(RecordCodePage);
+    const size_t line = static_cast<size_t>(Index) + 1;
+    if (memory && !FFusedColumns.empty() && Index >= 0 && line < FImportLinesInfo.size()) {
+        // Asked only for rows in UTF-8, which need it: the answer may open the code page's converter
+        // in a cache of this thread, whose clean-up at the thread's end holds the library in memory
+        // until then (a host unloading it with tasks running must see it go).
+        if (!FColumnPlanKeepsAscii) FColumnPlanKeepsAscii = CodePageKeepsAscii(RecordCodePage);
+        if (EncodePLURowFused(TSDKUtils::LineBytes(*memory, FImportLinesInfo[line]), FFusedColumns, Record,
+                              FCodecContext, codePage, *FColumnPlanKeepsAscii, FRowScratch)) {
+            return srContinue;
+        }
+        // A value the one pass does not take: the row is encoded again from the start below.
+        std::memset(Record, 0, kPLURecordSize);
+        FFlag = srNone;
+    }
+    FRowLine = nullptr;
+    const size_t count = memory ? SplitUtf8Row(*memory, Index) : ReadRowValues(Stream, FileCodePage, Index);
+    if (count != FImportFieldIndexs.size()) return srExit;
     if (!FRowLine) {
         for (const TPLUColumnStep& step : FColumnPlan) {
             step.Field->ImportFun(FRowValues[step.Column], Record + step.Offset, step.Size, codePage);
@@ -317,9 +333,6 @@ TSDKSttpSendResult TSDKSttpPLUItem::EncodeRecord(int32_t Index, uint8_t* Record,
         }
         return srContinue;
     }
-    // Asked only for rows in UTF-8, which need it: the answer may open the code page's converter in
-    // a cache of this thread, whose clean-up at the thread's end holds the library in memory until
-    // then (a host unloading it with tasks running must see it go).
     if (!FColumnPlanKeepsAscii) FColumnPlanKeepsAscii = CodePageKeepsAscii(RecordCodePage);
     const bool keepsAscii = *FColumnPlanKeepsAscii;
     for (const TPLUColumnStep& step : FColumnPlan) {

@@ -4,6 +4,7 @@
 
 #include "items/commodity/plu_codecs.h"
 #include "items/commodity/plu_column_plan.h"
+#include "items/commodity/plu_fused_row.h"
 #include "items/commodity/plu_layout.h"
 #include "items/custom_item.h"
 #include "items/exec_params.h"
@@ -111,7 +112,10 @@ private:
     bool FColumnPlanMade = false;
     bool FColumnPlanSpills = false;
     int32_t FColumnPlanCodePage = 0;
-    std::optional<bool> FColumnPlanKeepsAscii;  // of FColumnPlanCodePage, once a row in UTF-8 asked
+    std::optional<bool> FColumnPlanKeepsAscii;
+    // The plan as the one pass over a UTF-8 row walks it (empty when it cannot), and its row copy.
+    std::vector<TPLUFusedColumn> FFusedColumns;
+    std::vector<uint8_t> FRowScratch;  // of FColumnPlanCodePage, once a row in UTF-8 asked
     // The codecs' state for this item's records (Flag points to FFlag).
     TPLUCodecContext FCodecContext;
 };
