@@ -369,6 +369,12 @@ bool NextBmpChar(const uint8_t* data, size_t len, size_t& i, char16_t& ch)
         return true;
     }
     const auto continuation = [&](size_t at) { return at < len && (data[at] & 0xC0) == 0x80; };
+    // The commonest in text that is not ASCII (CJK): three bytes, well inside the text.
+    if (lead >= 0xE1 && lead <= 0xEC && i + 2 < len && (data[i + 1] & 0xC0) == 0x80 && (data[i + 2] & 0xC0) == 0x80) {
+        ch = static_cast<char16_t>((lead & 0x0F) << 12 | (data[i + 1] & 0x3F) << 6 | (data[i + 2] & 0x3F));
+        i += 3;
+        return true;
+    }
     if (lead >= 0xC2 && lead <= 0xDF) {
         if (!continuation(i + 1)) return false;
         ch = static_cast<char16_t>((lead & 0x1F) << 6 | (data[i + 1] & 0x3F));
@@ -399,10 +405,19 @@ bool EncodeUtf8Into(std::string_view Utf8, int32_t CodePage, uint8_t* Out, size_
     }
     uint8_t* dst = Out;
     char16_t ch;
+    const bool keepsAscii = !encodings || encodings->KeepsAscii();
     for (size_t i = 0; i < len;) {
-        // Bytes 0x01..0x7F of a code page that keeps them are themselves.
-        if (data[i] - 1u < 0x7Fu && (!encodings || encodings->KeepsAscii())) {
-            *dst++ = data[i++];
+        // Bytes 0x01..0x7F of a code page that keeps them are themselves, eight at a time where
+        // they run on (no byte with its top bit set, none zero).
+        if (data[i] - 1u < 0x7Fu && keepsAscii) {
+            uint64_t eight;
+            while (i + 8 <= len && (std::memcpy(&eight, data + i, 8), ((eight | (eight - 0x0101010101010101u)) &
+                                                                        0x8080808080808080u) == 0)) {
+                std::memcpy(dst, &eight, 8);
+                dst += 8;
+                i += 8;
+            }
+            if (i < len && data[i] - 1u < 0x7Fu) *dst++ = data[i++];
             continue;
         }
         const size_t at = i;

@@ -73,16 +73,6 @@ std::optional<TDateTimeParts> Parse(std::basic_string_view<CharT> text)
 
 }  // namespace
 
-bool IsValidDateTime(const TDateTimeParts& value)
-{
-    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (value.Year < 1 || value.Year > 9999 || value.Month < 1 || value.Month > 12) return false;
-    const bool leap = (value.Year % 4 == 0 && value.Year % 100 != 0) || value.Year % 400 == 0;
-    const int days = kDaysInMonth[value.Month - 1] + (value.Month == 2 && leap ? 1 : 0);
-    return value.Day >= 1 && value.Day <= days && value.Hour >= 0 && value.Hour <= 23 && value.Minute >= 0 &&
-           value.Minute <= 59 && value.Second >= 0 && value.Second <= 59;
-}
-
 // "YYYY-MM-DD HH:MM:SS" read at its fixed places, or nothing when text is not exactly that shape.
 template <class CharT>
 std::optional<TDateTimeParts> ParseFullForm(std::basic_string_view<CharT> text)

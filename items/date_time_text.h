@@ -25,8 +25,17 @@ struct TDateTimeParts {
     bool operator==(const TDateTimeParts&) const = default;
 };
 
-// Years 1 to 9999, real calendar days (leap years included), 00:00:00 to 23:59:59.
-bool IsValidDateTime(const TDateTimeParts& value);
+// Years 1 to 9999, real calendar days (leap years included), 00:00:00 to 23:59:59. Inline: the
+// import of every date-time asks it.
+inline bool IsValidDateTime(const TDateTimeParts& value)
+{
+    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (value.Year < 1 || value.Year > 9999 || value.Month < 1 || value.Month > 12) return false;
+    const bool leap = (value.Year % 4 == 0 && value.Year % 100 != 0) || value.Year % 400 == 0;
+    const int days = kDaysInMonth[value.Month - 1] + (value.Month == 2 && leap ? 1 : 0);
+    return value.Day >= 1 && value.Day <= days && value.Hour >= 0 && value.Hour <= 23 && value.Minute >= 0 &&
+           value.Minute <= 59 && value.Second >= 0 && value.Second <= 59;
+}
 
 // The parsed value, or the zero date-time.
 TDateTimeParts ParseDateTimeText(std::u16string_view text);

@@ -1,6 +1,7 @@
 #include "protocol/sttp_frame.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -23,6 +24,18 @@ uint16_t GetBE16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | 
 
 uint8_t HeaderChecksum(const uint8_t* p)
 {
+    static_assert(kSttpHeaderSize == 14);
+    if constexpr (std::endian::native == std::endian::little) {
+        // Bytes 0..7 and 8..12 (read as 5..12 with the three low ones shifted out), summed in
+        // 16-bit lanes and the lanes added up by one multiplication.
+        uint64_t low, high;
+        std::memcpy(&low, p, 8);
+        std::memcpy(&high, p + 5, 8);
+        high >>= 24;
+        constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFu;
+        const uint64_t lanes = (low & kEvenBytes) + (low >> 8 & kEvenBytes) + (high & kEvenBytes) + (high >> 8 & kEvenBytes);
+        return static_cast<uint8_t>((lanes * 0x0001000100010001u) >> 48);
+    }
     unsigned sum = 0;
     for (size_t i = 0; i < kSttpHeaderSize - 1; ++i) sum += p[i];
     return static_cast<uint8_t>(sum);
@@ -84,29 +97,47 @@ constexpr uint64_t XPowModPoly(unsigned n)
     return r;
 }
 
+// Sixteen bytes as one big-endian 128-bit number: loaded and byte-reversed in two instructions.
+__attribute__((target("ssse3"))) inline __m128i LoadBigEndian128(const uint8_t* p)
+{
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                            _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+}
+
 // The CRC is M(x) * x^16 mod P, M the data with its first byte's top bit as the highest power.
 // Carry-less multiplication folds the data 16 bytes at a time into a 128-bit remainder A that is
 // congruent to it modulo P: appending a block B turns A into A * x^128 + B, and
 // A * x^128 = Ahigh * x^192 + Alow * x^128, with both powers replaced by their 16-bit residues.
 // A is then folded to 64 bits, whose own CRC is the CRC of the data; the bytes after the last
 // whole block continue from it on the table.
-__attribute__((target("pclmul"))) uint16_t Crc16XmodemClmul(const uint8_t* data, size_t len)
+// A * x^k + B for the residues of x^(k+64) (high half of Fold) and x^k (low half).
+__attribute__((target("pclmul"))) inline __m128i FoldInto(__m128i a, __m128i fold, __m128i b)
 {
-    const auto load = [](const uint8_t* p) {
-        uint64_t high, low;
-        std::memcpy(&high, p, 8);
-        std::memcpy(&low, p + 8, 8);
-        return _mm_set_epi64x(static_cast<long long>(__builtin_bswap64(high)),
-                              static_cast<long long>(__builtin_bswap64(low)));
-    };
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(a, fold, 0x11), _mm_clmulepi64_si128(a, fold, 0x00)), b);
+}
+
+__attribute__((target("pclmul,ssse3"))) uint16_t Crc16XmodemClmul(const uint8_t* data, size_t len)
+{
+    const auto load = LoadBigEndian128;
     const __m128i fold128 = _mm_set_epi64x(XPowModPoly(192), XPowModPoly(128));
     const __m128i fold64 = _mm_set_epi64x(0, XPowModPoly(64));
     const size_t whole = len & ~size_t{15};
     __m128i a = load(data);
-    for (size_t i = 16; i < whole; i += 16) {
-        a = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(a, fold128, 0x11), _mm_clmulepi64_si128(a, fold128, 0x00)),
-                          load(data + i));
+    size_t i = 16;
+    if (whole >= 128) {
+        // Four remainders, each over every fourth block, folded 64 bytes ahead at a time (four
+        // independent chains instead of one), then folded into one another.
+        const __m128i fold512 = _mm_set_epi64x(XPowModPoly(576), XPowModPoly(512));
+        __m128i b = load(data + 16), c = load(data + 32), d = load(data + 48);
+        for (i = 64; i + 64 <= whole; i += 64) {
+            a = FoldInto(a, fold512, load(data + i));
+            b = FoldInto(b, fold512, load(data + i + 16));
+            c = FoldInto(c, fold512, load(data + i + 32));
+            d = FoldInto(d, fold512, load(data + i + 48));
+        }
+        a = FoldInto(FoldInto(FoldInto(a, fold128, b), fold128, c), fold128, d);
     }
+    for (; i < whole; i += 16) a = FoldInto(a, fold128, load(data + i));
     // 128 bits to below 80, then below 64.
     __m128i t = _mm_xor_si128(_mm_clmulepi64_si128(a, fold64, 0x01), _mm_move_epi64(a));
     t = _mm_xor_si128(_mm_clmulepi64_si128(t, fold64, 0x01), _mm_move_epi64(t));
@@ -119,7 +150,7 @@ __attribute__((target("pclmul"))) uint16_t Crc16XmodemClmul(const uint8_t* data,
 
 bool HasClmul()
 {
-    static const bool has = __builtin_cpu_supports("pclmul");
+    static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
     return has;
 }
 

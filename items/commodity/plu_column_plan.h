@@ -10,9 +10,12 @@
 
 namespace scalink {
 
-// The codecs the plan calls directly; Other goes through the field's functions as before. Skip is
-// no step: the one pass over a row (plu_fused_row.h) steps over a column no field reads with it.
-enum class TPLUStepCodec : uint8_t { BIN, BCD, ASC, Name, Price, DateTime, TaxRate, PLUNumber, Zero, Other, Skip };
+// The codecs the plan calls directly; Other goes through the field's functions as before. The one
+// pass over a row (plu_fused_row.h) also has Skip, for a column no field reads, and BIN by the
+// field's size (Bin1, Bin2, Bin4), so that a value is stored in one switch.
+enum class TPLUStepCodec : uint8_t {
+    BIN, BCD, ASC, Name, Price, DateTime, TaxRate, PLUNumber, Zero, Other, Skip, Bin1, Bin2, Bin4
+};
 
 struct TPLUColumnStep {
     uint32_t Column;  // the value's place in the row

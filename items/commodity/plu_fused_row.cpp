@@ -44,9 +44,21 @@ inline const uint8_t* FindTab(const uint8_t* p, bool& PlainAscii)
 #endif
 }
 
+inline const uint8_t* SkipDigits(const uint8_t* p)
+{
+    while (static_cast<unsigned>(*p) - '0' <= 9) ++p;
+    return p;
+}
+
 // The bare digits at P read as a number (exact for up to 19 of them): the first byte after them.
 inline const uint8_t* ReadDigits(const uint8_t* p, uint64_t& Value)
 {
+    // Most values (flags, counts, kinds) are one digit; the copy has bytes after its last tab.
+    const unsigned first = static_cast<unsigned>(*p) - '0';
+    if (first <= 9 && p[1] == '\t') {
+        Value = first;
+        return p + 1;
+    }
     uint64_t value = 0;
     for (unsigned digit; (digit = static_cast<unsigned>(*p) - '0') <= 9; ++p) value = value * 10 + digit;
     Value = value;
@@ -73,6 +85,18 @@ inline void PackIntoZeros(uint64_t Value, uint8_t* Data, int32_t Size)
         Data[i] = kBCDPairs[Value % 100];
         Value /= 100;
     }
+}
+
+// The digits [From, To) with their leading zeros dropped packed, when they fit its Size bytes, into
+// a field that holds zeros, as PackIntoZeros packs their value; false when they do not fit.
+inline bool PackDigitsIntoZeros(const uint8_t* From, const uint8_t* To, uint8_t* Data, int32_t Size)
+{
+    while (From != To && *From == '0') ++From;
+    if (Size <= 0 || To - From > 2 * static_cast<ptrdiff_t>(Size)) return false;
+    uint8_t* byte = Data + Size - 1;
+    for (; To - From >= 2; To -= 2) *byte-- = static_cast<uint8_t>((To[-2] - '0') << 4 | (To[-1] - '0'));
+    if (To != From) *byte = static_cast<uint8_t>(*From - '0');
+    return true;
 }
 
 // A plain decimal at P (digits, optionally the separator and at most Places digits, 18 digits in
@@ -131,33 +155,37 @@ struct TRowPass {
         uint64_t value;
         size_t digits;
         switch (Column.Codec) {
-        case TPLUStepCodec::BIN:
+        case TPLUStepCodec::Bin1:
+        case TPLUStepCodec::Bin2:
+        case TPLUStepCodec::Bin4:
             q = ReadDigits(p, value);
             digits = static_cast<size_t>(q - p);
             if (*q != '\t' || digits == 0 || digits > 9) return nullptr;
-            switch (size) {
-            case 4:
+            if (Column.Codec == TPLUStepCodec::Bin4) {
                 data[0] = static_cast<uint8_t>(value >> 24);
                 data[1] = static_cast<uint8_t>(value >> 16);
-                [[fallthrough]];
-            case 2: data[size - 2] = static_cast<uint8_t>(value >> 8); [[fallthrough]];
-            case 1: data[size - 1] = static_cast<uint8_t>(value); break;
-            default: return nullptr;
+                data[2] = static_cast<uint8_t>(value >> 8);
+                data[3] = static_cast<uint8_t>(value);
+            } else if (Column.Codec == TPLUStepCodec::Bin2) {
+                data[0] = static_cast<uint8_t>(value >> 8);
+                data[1] = static_cast<uint8_t>(value);
+            } else {
+                data[0] = static_cast<uint8_t>(value);
             }
             return q;
         case TPLUStepCodec::BCD:
-            q = ReadDigits(p, value);
+            q = SkipDigits(p);
             digits = static_cast<size_t>(q - p);
-            if (*q != '\t' || digits == 0 || digits > 18 || !FitsBCD(value, size)) return nullptr;
-            PackIntoZeros(value, data, size);
+            if (*q != '\t' || digits == 0 || digits > 18 || !PackDigitsIntoZeros(p, q, data, size)) return nullptr;
             return q;
         case TPLUStepCodec::PLUNumber:
             // A number the codec rejects (0, above 999999) rejects the row: the general path says so.
             q = ReadDigits(p, value);
             digits = static_cast<size_t>(q - p);
-            if (*q != '\t' || digits == 0 || digits > 9 || value == 0 || value > 999999 || !FitsBCD(value, size))
+            if (*q != '\t' || digits == 0 || digits > 9 || value == 0 || value > 999999 ||
+                !PackDigitsIntoZeros(p, q, data, size)) {
                 return nullptr;
-            PackIntoZeros(value, data, size);
+            }
             return q;
         case TPLUStepCodec::Price:
             if (PricePlaces > 9 || !(q = ReadScaled(p, Separator, PricePlaces, value, digits))) return nullptr;
@@ -230,7 +258,7 @@ std::vector<TPLUFusedColumn> FusePLUColumns(const std::vector<TPLUColumnStep>& P
     };
     for (const TPLUColumnStep& step : Plan) {
         if (step.Column >= ColumnCount || columns[step.Column].Codec != TPLUStepCodec::Skip ||
-            step.Codec == TPLUStepCodec::Skip || !place(step.Offset, step.Size)) {
+            step.Codec >= TPLUStepCodec::Skip || !place(step.Offset, step.Size)) {
             return {};
         }
         if (step.SpillName && !place(kPLUNameExpandOffset8, kPLUNameExpandSize)) return {};
@@ -239,7 +267,13 @@ std::vector<TPLUFusedColumn> FusePLUColumns(const std::vector<TPLUColumnStep>& P
             step.Codec != TPLUStepCodec::Other) {
             return {};
         }
-        columns[step.Column] = TPLUFusedColumn{step.Codec, step.SpillName, step.Offset, step.Size, step.Field};
+        TPLUStepCodec codec = step.Codec;
+        if (codec == TPLUStepCodec::BIN) {
+            // A BIN field of another size is no number's bytes the one pass writes.
+            if (step.Size != 1 && step.Size != 2 && step.Size != 4) return {};
+            codec = step.Size == 1 ? TPLUStepCodec::Bin1 : step.Size == 2 ? TPLUStepCodec::Bin2 : TPLUStepCodec::Bin4;
+        }
+        columns[step.Column] = TPLUFusedColumn{codec, step.SpillName, step.Offset, step.Size, step.Field};
     }
     std::sort(ranges.begin(), ranges.end());
     for (size_t i = 1; i < ranges.size(); ++i) {

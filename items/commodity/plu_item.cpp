@@ -276,7 +276,10 @@ __attribute__((always_inline)) inline bool TSDKSttpPLUItem::ImportStep(const TPL
     case TPLUStepCodec::Zero: return TPLUCodecs::ImportZeroAscii(bytes, Data, Step.Size, KeepsAscii);
     case TPLUStepCodec::Other:
         return Step.Field->ImportAscii && Step.Field->ImportAscii(bytes, Data, Step.Size, KeepsAscii);
-    case TPLUStepCodec::Skip: break;
+    case TPLUStepCodec::Skip:
+    case TPLUStepCodec::Bin1:
+    case TPLUStepCodec::Bin2:
+    case TPLUStepCodec::Bin4: break;
     }
     return false;
 }

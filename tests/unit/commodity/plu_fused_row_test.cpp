@@ -55,6 +55,11 @@ TEST(PLUFusedRow, WritesWhatTheCodecsWrite)
         for (const int32_t size : {1, 2, 3, 4, 6, 8, 40}) {
             const TSDKRAMFieldDynArray fields = {SetFieldInfo(u"F", codec, nullptr, kOffset, size)};
             const std::vector<TPLUFusedColumn> columns = FieldBetweenTwoSkips(fields);
+            // A BIN field of another size than 1, 2 or 4 leaves the whole row to the general path.
+            if (codec == &TMySysData::SetBIN && size != 1 && size != 2 && size != 4) {
+                EXPECT_TRUE(columns.empty()) << size;
+                continue;
+            }
             ASSERT_EQ(columns.size(), 3u);
             for (const std::string& value : values) {
                 const std::u16string text = DecodeText(reinterpret_cast<const uint8_t*>(value.data()), value.size(),

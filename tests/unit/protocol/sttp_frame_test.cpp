@@ -177,5 +177,21 @@ TEST(SttpFrame, DamagedFramesAreThoseChangedOnTheWayNotThoseCutShort)
     for (const Case& c : cases) EXPECT_EQ(IsDamagedFrame(c.frame.data(), c.frame.size()), c.damaged) << c.what;
 }
 
+TEST(SttpFrame, HeaderChecksumIsTheLowByteOfTheFirstThirteenBytesSum)
+{
+    // High bytes everywhere make every 16-bit lane of the sum carry.
+    for (const uint16_t sign : {uint16_t{0}, uint16_t{0xFFFF}, kSttpSign}) {
+        for (const int32_t device : {0, -1, 0x7F80FF01}) {
+            for (const uint16_t param : {uint16_t{0}, uint16_t{0xFFFF}, uint16_t{0x1234}}) {
+                const TMyBytes frame = TSttpProtocol::Package(sign, device, 0xFFEE, param, 0xFF, TMyBytes(300, 0xAB));
+                unsigned sum = 0;
+                for (size_t i = 0; i < 13; ++i) sum += frame[i];
+                EXPECT_EQ(frame[13], static_cast<uint8_t>(sum)) << sign << " " << device << " " << param;
+                EXPECT_TRUE(TSttpProtocol::CheckPackage(frame));
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace scalink
