@@ -18,8 +18,8 @@ struct CommandRegistrar {
 
 void AddRegisteredCommands(CLI::App& tool);
 
-// Exit codes of every subcommand.
-enum ExitCode : int { kExitOk = 0, kExitNothingAnswered = 1, kExitUsage = 2, kExitFailed = 3 };
+// Exit codes of every subcommand (4: sync --verify found rows that differ).
+enum ExitCode : int { kExitOk = 0, kExitNothingAnswered = 1, kExitUsage = 2, kExitFailed = 3, kExitDiffers = 4 };
 
 // What main returns; a subcommand's callback sets it.
 int& ExitStatus();

@@ -255,28 +255,38 @@ std::string FileForScale(const std::string& name, const std::string& address, bo
     return path + codePage;
 }
 
+bool ParseFleetArguments(const TransferOptions& options, std::vector<uint32_t>& targets, int32_t& dataType)
+{
+    std::string error;
+    auto parsed = ParseTargets(options.Address, error);
+    if (!parsed) {
+        std::cerr << "scalink: " << error << "\n";
+        return false;
+    }
+    const auto type = ParseDataType(options.DataTypeText);
+    if (!type) {
+        std::cerr << "scalink: unknown data type: " << options.DataTypeText << "\n";
+        return false;
+    }
+    targets = std::move(*parsed);
+    dataType = *type;
+    return true;
+}
+
 int RunFleet(const TransferOptions& options)
 {
     const char* verb = options.ClearPriceLog ? "pricelog" : VerbOf(options.ProcType);
-    std::string error;
-    const auto targets = ParseTargets(options.Address, error);
-    if (!targets) {
-        std::cerr << "scalink: " << error << "\n";
-        return kExitUsage;
-    }
-    const auto dataType = ParseDataType(options.DataTypeText);
-    if (!dataType) {
-        std::cerr << "scalink: unknown data type: " << options.DataTypeText << "\n";
-        return kExitUsage;
-    }
+    std::vector<uint32_t> targets;
+    int32_t dataType = 0;
+    if (!ParseFleetArguments(options, targets, dataType)) return kExitUsage;
     std::vector<std::unique_ptr<ScaleRun>> runs;
-    for (const uint32_t addr : *targets) {
+    for (const uint32_t addr : targets) {
         auto run = std::make_unique<ScaleRun>();
         run->Addr = addr;
         run->Address = std::to_string(addr >> 24) + "." + std::to_string((addr >> 16) & 255) + "." +
                        std::to_string((addr >> 8) & 255) + "." + std::to_string(addr & 255);
-        run->File = FileForScale(options.FileName, run->Address, targets->size() > 1, options.ProcType);
-        if (ImportFileMissing(options.ProcType, run->File, *dataType)) {
+        run->File = FileForScale(options.FileName, run->Address, targets.size() > 1, options.ProcType);
+        if (ImportFileMissing(options.ProcType, run->File, dataType)) {
             std::cerr << "scalink: no such import file (or not a regular file): " << run->File << "\n";
             return kExitUsage;
         }
@@ -297,7 +307,7 @@ int RunFleet(const TransferOptions& options)
         for (size_t w = 0; w < jobs; ++w) {
             workers.emplace_back([&] {
                 for (size_t i = next++; i < pending.size(); i = next++) {
-                    RunOne(*pending[i], options, *dataType);
+                    RunOne(*pending[i], options, dataType);
                     // Without the table, each scale's end is one line as it happens.
                     if (!terminal && !options.Quiet) {
                         std::lock_guard guard(printLock);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace scalink::cli {
 
@@ -15,6 +16,9 @@ int RunFleet(const TransferOptions& options);
 
 // The file of one scale: "{addr}" in name replaced by its address; otherwise, when several scales
 // pull, the address goes before the extension (out/plu.txt -> out/plu_127.0.7.1.txt).
+// The targets and data type of a fleet command; false (with the message on stderr) for a bad one.
+bool ParseFleetArguments(const TransferOptions& options, std::vector<uint32_t>& targets, int32_t& dataType);
+
 std::string FileForScale(const std::string& name, const std::string& address, bool several, TSDKProcType procType);
 
 }  // namespace scalink::cli

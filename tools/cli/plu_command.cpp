@@ -3,6 +3,9 @@
 #include "cli_command.h"
 #include "device_output.h"
 #include "json_text.h"
+#include "plu_number.h"
+#include "tab_values.h"
+#include "temp_file.h"
 #include "transfer_task.h"
 
 #include <scalink/scalink.h>
@@ -27,48 +30,6 @@ struct PluOptions {
     std::string output;  // export file to keep; none: print the PLUs
     bool json = false;
 };
-
-// A PLU number as the scale takes it: 1 .. 2^31 - 1.
-std::optional<int32_t> ParsePLUNumber(const std::string& text)
-{
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const long long value = std::stoll(text);
-    if (value < 1 || value > INT32_MAX) return std::nullopt;
-    return static_cast<int32_t>(value);
-}
-
-// A file name for the library's export file, removed again when this goes out of scope.
-class TempFile {
-public:
-    explicit TempFile(const std::string& suffix)
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / ("scalink-XXXXXX" + suffix)).string();
-        const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
-        if (fd < 0) throw std::runtime_error("cannot create a temporary file");
-        ::close(fd);
-        path_ = pattern;
-    }
-    ~TempFile()
-    {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-std::vector<std::string> SplitTabs(const std::string& line)
-{
-    std::vector<std::string> values;
-    std::string value;
-    std::istringstream in(line);
-    while (std::getline(in, value, '\t')) values.push_back(value);
-    if (!line.empty() && line.back() == '\t') values.emplace_back();
-    return values;
-}
 
 // The export file's lines without the byte-order mark and the CR of each line end.
 std::vector<std::string> ReadExportLines(const std::string& path)

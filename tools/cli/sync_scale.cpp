@@ -1,0 +1,213 @@
+#include "sync_scale.h"
+
+#include "sync_scale_calls.h"
+#include "temp_file.h"
+#include "transfer_task.h"
+
+#include <scalink/scalink.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+namespace scalink::cli {
+
+namespace {
+
+// One download task takes at most this many PLUs.
+constexpr size_t kRowsPerTask = 20000;
+
+class ScaleSync {
+public:
+    ScaleSync(const SyncJob& job, uint32_t addr, std::string address) : job_(job), addr_(addr), address_(std::move(address)) {}
+    SyncOutcome Run();
+
+private:
+    bool Fail(SyncStatus status, const TaskEnd& end, const std::string& what);
+    // Sends what differs between the file and rows (the state of the scale, id); false on a failure.
+    bool SendDifferences(int64_t id, const ScaleRows& rows);
+    bool SendEverything();
+    bool VerifyFirst(bool& thenSend);
+
+    const SyncJob& job_;
+    const uint32_t addr_;
+    const std::string address_;
+    ScaleIdentity identity_;
+    SyncOutcome out_;
+};
+
+bool ScaleSync::Fail(SyncStatus status, const TaskEnd& end, const std::string& what)
+{
+    out_.Status = end.Answered ? status : SyncStatus::Absent;
+    out_.Code = end.Code;
+    out_.Message = what + ": " + CodeMessage(end.Code);
+    return false;
+}
+
+bool ScaleSync::SendDifferences(int64_t id, const ScaleRows& rows)
+{
+    std::vector<const SyncRow*> send;
+    std::unordered_set<int32_t> inFile;
+    for (const SyncRow& row : job_.Table.Rows) {
+        inFile.insert(row.Key);
+        const auto known = rows.Rows.find(row.Key);
+        if (known == rows.Rows.end() || !known->second || *known->second != row.Hash) send.push_back(&row);
+    }
+    std::vector<int32_t> remove;
+    for (const auto& [key, hash] : rows.Rows)
+        if (!inFile.count(key)) remove.push_back(key);
+    std::sort(remove.begin(), remove.end());
+    out_.ToSend = send.size();
+    out_.ToDelete = remove.size();
+    out_.Unchanged = job_.Table.Rows.size() - send.size();
+    if (send.empty() && remove.empty()) return true;
+
+    // Until the scale confirms them, these rows are pending: whatever stops the sync, the next one
+    // sends (or deletes) them again.
+    std::vector<int32_t> pending = remove;
+    for (const SyncRow* row : send) pending.push_back(row->Key);
+    job_.State.MarkPending(id, pending);
+
+    std::vector<std::pair<int32_t, uint64_t>> held;
+    std::vector<int32_t> gone;
+    // Deletes first: they make room on a scale that is nearly full.
+    TaskEnd end = DeletePLUs(addr_, remove, gone);
+    out_.Deleted = gone.size();
+    for (size_t first = 0; end.Ok() && first < send.size(); first += kRowsPerTask) {
+        const std::vector<const SyncRow*> part(send.begin() + static_cast<std::ptrdiff_t>(first),
+                                               send.begin() + static_cast<std::ptrdiff_t>(std::min(send.size(), first + kRowsPerTask)));
+        const TempFile file(".txt");
+        if (!WriteSyncRows(job_.Table, part, file.Path())) throw std::runtime_error("cannot write " + file.Path());
+        std::vector<bool> confirmed(part.size(), false);
+        end = PushFile(addr_, job_.DataType, file.Path() + job_.Table.CodePage, confirmed);
+        for (size_t i = 0; i < part.size(); ++i)
+            if (confirmed[i]) held.emplace_back(part[i]->Key, part[i]->Hash);
+    }
+    out_.Sent = held.size();
+    job_.State.Record(id, address_, held, gone);
+    if (!end.Ok()) {
+        const std::string what = out_.Deleted < out_.ToDelete
+                                     ? "deleting PLUs failed after " + std::to_string(out_.Deleted) + " of " + std::to_string(out_.ToDelete)
+                                     : "sending failed after " + std::to_string(out_.Sent) + " of " + std::to_string(out_.ToSend) + " rows";
+        return Fail(SyncStatus::Failed, end, what + " (the state keeps what the scale confirmed; the next sync sends the rest)");
+    }
+    if (out_.Sent < out_.ToSend)
+        out_.Warnings.push_back(std::to_string(out_.ToSend - out_.Sent) +
+                                " rows were not taken by the scale (their PLU numbers do not fit it); the next sync sends them again");
+    return true;
+}
+
+bool ScaleSync::SendEverything()
+{
+    out_.FullPush = true;
+    const int64_t id = job_.State.Reset(identity_, address_, job_.Table.ColumnSet);
+    const TaskEnd cleared = DeleteAll(addr_, job_.DataType);
+    if (!cleared.Ok()) return Fail(SyncStatus::Failed, cleared, "deleting the scale's rows failed");
+    return SendDifferences(id, ScaleRows{});
+}
+
+bool ScaleSync::VerifyFirst(bool& thenSend)
+{
+    const TempFile pulled(".txt");
+    const TaskEnd end = PullFile(addr_, job_.DataType, pulled.Path());
+    if (!end.Ok()) return Fail(SyncStatus::Failed, end, "reading the scale's rows failed");
+    std::string error;
+    auto report = CompareWithExport(job_.Table, pulled.Path(), "LFCode", error);
+    if (!report) {
+        out_.Status = SyncStatus::Failed;
+        out_.Message = error;
+        return false;
+    }
+    // What the pull showed becomes the state: rows held as the file gives them are confirmed, rows
+    // held otherwise (changed, or not in the file) pending; missing rows are not on the scale.
+    ScaleRows rows;
+    rows.Id = job_.State.Reset(identity_, address_, job_.Table.ColumnSet);
+    std::vector<std::pair<int32_t, uint64_t>> held;
+    for (const SyncRow* row : report->Same) {
+        held.emplace_back(row->Key, row->Hash);
+        rows.Rows.emplace(row->Key, row->Hash);
+    }
+    std::vector<int32_t> differing = report->Extra;
+    for (const RowDifference& row : report->Changed) differing.push_back(row.Key);
+    for (const int32_t key : differing) rows.Rows.emplace(key, std::nullopt);
+    job_.State.MarkPending(rows.Id, differing);
+    job_.State.Record(rows.Id, address_, held, {});
+    const bool inStep = report->InStep();
+    out_.Verify = std::move(report);
+    if (!thenSend) {
+        out_.Unchanged = out_.Verify->Same.size();
+        if (!inStep) out_.Status = SyncStatus::Differs;
+        return true;
+    }
+    return SendDifferences(rows.Id, rows);
+}
+
+SyncOutcome ScaleSync::Run()
+{
+    const auto identity = AskIdentity(addr_, job_.DataType);
+    if (!identity) {
+        Fail(SyncStatus::Absent, TaskEnd{false, SDK_ERR_NO_DEVICE}, "no scale answered");
+        return out_;
+    }
+    identity_ = *identity;
+    out_.DeviceNo = identity_.DeviceNo;
+    const std::optional<ScaleRows> state = job_.State.Find(identity_);
+    if (!state) {
+        if (const auto other = job_.State.OtherAt(address_, identity_)) {
+            out_.Warnings.push_back("the scale at " + address_ + " is not the one the state knows there (device number " +
+                                    other->DeviceNo + ", MAC " + other->Mac + "; now " + identity_.DeviceNo + ", " +
+                                    identity_.Mac + "): it gets every row");
+        }
+    } else if (state->Columns != job_.Table.ColumnSet && !job_.Mode.Full) {
+        out_.Status = SyncStatus::Refused;
+        out_.Message = "the columns of " + job_.Table.Path + " are not those of its last sync to this scale (" +
+                       state->Columns + "); nothing was sent: --full sends every row and starts the state afresh, " +
+                       "--repair compares with the scale and sends the differences";
+        if (!job_.Mode.Repair) return out_;
+        out_.Status = SyncStatus::Ok;
+        out_.Message.clear();
+    }
+    try {
+        if (job_.Mode.Full) {
+            SendEverything();
+        } else if (job_.Mode.Verify || job_.Mode.Repair) {
+            // A scale without state is brought in step by its differences rather than by everything.
+            bool thenSend = job_.Mode.Repair || !state;
+            VerifyFirst(thenSend);
+        } else if (!state) {
+            SendEverything();
+        } else {
+            uint32_t count = 0;
+            const TaskEnd counted = CountRows(addr_, job_.DataType, count);
+            if (!counted.Ok()) {
+                Fail(SyncStatus::Failed, counted, "asking the scale for its number of rows failed");
+                return out_;
+            }
+            const size_t confirmed = state->Rows.size() - state->Pending;
+            if (count < confirmed || count > state->Rows.size()) {
+                out_.Warnings.push_back("the scale holds " + std::to_string(count) + " PLUs, the state " +
+                                        (state->Pending ? "between " + std::to_string(confirmed) + " and " +
+                                                              std::to_string(state->Rows.size())
+                                                        : std::to_string(confirmed)) +
+                                        ": it was reset or changed elsewhere, so it gets every row");
+                SendEverything();
+            } else {
+                SendDifferences(state->Id, *state);
+            }
+        }
+    } catch (const std::exception& e) {
+        out_.Status = SyncStatus::Failed;
+        out_.Code = 0;
+        out_.Message = e.what();
+    }
+    return out_;
+}
+
+}  // namespace
+
+SyncOutcome SyncScale(const SyncJob& job, uint32_t addr, const std::string& address)
+{
+    return ScaleSync(job, addr, address).Run();
+}
+
+}  // namespace scalink::cli
