@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -115,7 +116,9 @@ bool Prepare(sqlite3* db, const std::string& path, std::string& error)
     Statement check(db, "PRAGMA quick_check");
     while (check.Step()) {
         if (check.Text(0) != "ok") {
-            error = path + " is damaged (" + check.Text(0) + ")";
+            std::string reason = check.Text(0);
+            std::replace(reason.begin(), reason.end(), '\n', ' ');
+            error = path + " is damaged (" + reason + ")";
             return false;
         }
     }
