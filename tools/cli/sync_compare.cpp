@@ -140,7 +140,7 @@ std::optional<VerifyReport> CompareWithExport(const SyncTable& table, const std:
             report.Missing.push_back(row.Key);
             continue;
         }
-        const std::vector<std::string> values = SplitTabs(row.Line);
+        const std::vector<std::string> values = SplitTabs(std::string(table.Line(row)));
         RowDifference difference{row.Key, {}};
         for (size_t i = 0; i < values.size(); ++i) {
             if (!matched[i]) continue;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace scalink::cli {
@@ -12,7 +13,8 @@ namespace scalink::cli {
 struct SyncRow {
     int32_t Key = 0;
     uint64_t Hash = 0;  // of the values by column name: the same row with its columns reordered matches
-    std::string Line;   // the row as it stands in the file, without its line end
+    size_t Offset = 0;  // the row as it stands in the file's text, without its line end
+    size_t Size = 0;
     size_t LineNumber = 0;
 };
 
@@ -24,7 +26,10 @@ struct SyncTable {
     std::vector<std::string> Columns;
     std::string ColumnSet;   // the column names in lower case, sorted, joined by tabs
     size_t KeyColumn = 0;
+    std::string Text;           // the whole file
     std::vector<SyncRow> Rows;  // in file order
+
+    std::string_view Line(const SyncRow& row) const { return std::string_view(Text).substr(row.Offset, row.Size); }
 };
 
 // FILE (it may end in "?code page") read whole; nothing, with the reason in error, when it cannot be
