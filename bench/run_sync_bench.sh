@@ -37,13 +37,8 @@ scale="127.$(( RANDOM % 200 + 20 )).$(( RANDOM % 250 + 1 )).1"
 sim=$!
 for _ in $(seq 100); do grep -q ready "$work/sim.log" && break; sleep 0.1; done
 grep -q ready "$work/sim.log" || { echo "scalesim did not start:"; cat "$work/sim.log"; exit 1; }
-cat > "$work/config.ini" <<INI
-[System]
-GetDeviceTimeOut=1000
-GetDeviceTryCount=2
-SyncTimeOut=3000
-SyncTryCount=5
-INI
+# Waits for a scale that answers at once on loopback: short, with tries to spare.
+printf '[System]\nGetDeviceTimeOut=500\nGetDeviceTryCount=3\nSyncTimeOut=1000\nSyncTryCount=5\n' > "$work/config.ini"
 export SCALINK_CONFIG=$work/config.ini
 
 # The shipped sample grown to 20000 rows; every 100th row with another price (200 rows), every
