@@ -65,13 +65,14 @@ int RunSync(const SyncOptions& options)
     std::vector<uint32_t> targets;
     int32_t dataType = 0;
     if (!ParseFleetArguments(fleet, targets, dataType)) return kExitUsage;
-    if (dataType != SDK_DT_PLU) {
-        std::cerr << "scalink: sync takes PLUs (plu); " << DataTypeText(dataType) << " is not synced yet\n";
+    const std::optional<SyncKind> kind = SyncKindOf(dataType);
+    if (!kind) {
+        std::cerr << "scalink: sync takes plu and note1 to note4; " << DataTypeText(dataType) << " is not synced\n";
         return kExitUsage;
     }
     std::string error;
     // FILE and the state are checked whole before any scale is asked anything.
-    const auto table = ReadSyncTable(fleet.FileName, "LFCode", error);
+    const auto table = ReadSyncTable(fleet.FileName, kSyncKeyColumn, error);
     if (!table) {
         std::cerr << "scalink: " << error << "; nothing was sent\n";
         return kExitUsage;
@@ -88,7 +89,7 @@ int RunSync(const SyncOptions& options)
         jobs[i].Addr = targets[i];
         jobs[i].Address = AddressText(jobs[i].Addr);
     }
-    const SyncJob job{*table, *state, dataType, options.Mode};
+    const SyncJob job{*table, *state, *kind, options.Mode};
     const auto start = std::chrono::steady_clock::now();
     std::mutex printLock;
     std::vector<ScaleJob*> pending;
@@ -108,7 +109,7 @@ int RunSync(const SyncOptions& options)
                         std::cerr << "scalink: warning: " << scale.Address << ": " << warning << "\n";
                     if (!scale.Outcome.Message.empty())
                         std::cerr << "scalink: " << scale.Address << ": " << scale.Outcome.Message << "\n";
-                    if (!fleet.Json && !fleet.Quiet) PrintSyncOutcome(std::cout, scale.Address, scale.Outcome);
+                    if (!fleet.Json && !fleet.Quiet) PrintSyncOutcome(std::cout, scale.Address, *kind, scale.Outcome);
                 }
             });
         }
@@ -147,8 +148,8 @@ void AddSync(CLI::App& tool)
                         "scale address, or several: ADDR,ADDR, ranges 127.0.7.1-250, networks 192.168.1.0/24, "
                         "@FILE (one a line)")
         ->required();
-    command->add_option("type", options->Fleet.DataTypeText, "data type: plu")->required();
-    command->add_option("file", options->Fleet.FileName, "import file (UTF-8, tab-separated); FILE?936 names its code page")
+    command->add_option("type", options->Fleet.DataTypeText, "data type: plu, note1, note2, note3 or note4")->required();
+    command->add_option("file", options->Fleet.FileName, "import file (UTF-8, tab-separated, an LFCode column); FILE?936 names its code page")
         ->required();
     command->add_option("--state", options->StatePath, "the sync state (default: " + DefaultStatePath() + ")")
         ->type_name("FILE");

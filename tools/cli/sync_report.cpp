@@ -33,16 +33,16 @@ const char* SyncStatusText(SyncStatus status)
     return "?";
 }
 
-void PrintSyncOutcome(std::ostream& out, const std::string& address, const SyncOutcome& outcome)
+void PrintSyncOutcome(std::ostream& out, const std::string& address, const SyncKind& kind, const SyncOutcome& outcome)
 {
     if (const auto& verify = outcome.Verify) {
         out << address << ": " << (verify->InStep() ? "in step with the file" : "differs from the file") << ": "
             << verify->Same.size() << " rows alike, " << verify->Missing.size() << " missing, " << verify->Extra.size()
             << " extra, " << verify->Changed.size() << " changed\n";
-        for (const int32_t key : verify->Missing) out << "  missing PLU " << key << "\n";
-        for (const int32_t key : verify->Extra) out << "  extra   PLU " << key << "\n";
+        for (const int32_t key : verify->Missing) out << "  missing " << kind.Noun << " " << key << "\n";
+        for (const int32_t key : verify->Extra) out << "  extra   " << kind.Noun << " " << key << "\n";
         for (const RowDifference& row : verify->Changed) {
-            out << "  changed PLU " << row.Key << ":";
+            out << "  changed " << kind.Noun << " " << row.Key << ":";
             for (const FieldDifference& field : row.Fields)
                 out << " " << field.Column << " '" << field.FileValue << "' (scale '" << field.ScaleValue << "')";
             out << "\n";
@@ -56,7 +56,7 @@ void PrintSyncOutcome(std::ostream& out, const std::string& address, const SyncO
         out << "in step, nothing to send (" << outcome.Unchanged << " rows)\n";
         return;
     }
-    out << "sent " << outcome.Sent << " rows, deleted " << outcome.Deleted << " PLUs, " << outcome.Unchanged
+    out << "sent " << outcome.Sent << " rows, deleted " << outcome.Deleted << " " << kind.Plural << ", " << outcome.Unchanged
         << " unchanged\n";
 }
 

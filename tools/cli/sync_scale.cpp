@@ -14,7 +14,7 @@ namespace scalink::cli {
 
 namespace {
 
-// One download task takes at most this many PLUs.
+// One download task takes at most this many rows, and an upload counts at most this many.
 constexpr size_t kRowsPerTask = 20000;
 
 class ScaleSync {
@@ -61,6 +61,11 @@ bool ScaleSync::SendDifferences(int64_t id, const ScaleRows& rows)
     out_.ToDelete = remove.size();
     out_.Unchanged = job_.Table.Rows.size() - send.size();
     if (send.empty() && remove.empty()) return true;
+    if (!remove.empty() && !job_.Kind.DeletesOne) {
+        out_.Warnings.push_back(std::to_string(remove.size()) + " " + job_.Kind.Plural +
+                                " left the file and the scale deletes them only all at once: it gets every row");
+        return SendEverything();
+    }
 
     // Until the scale confirms them, these rows are pending: whatever stops the sync, the next one
     // sends (or deletes) them again.
@@ -79,7 +84,7 @@ bool ScaleSync::SendDifferences(int64_t id, const ScaleRows& rows)
         const TempFile file(".txt");
         if (!WriteSyncRows(job_.Table, part, file.Path())) throw std::runtime_error("cannot write " + file.Path());
         std::vector<bool> confirmed(part.size(), false);
-        end = PushFile(addr_, job_.DataType, file.Path() + job_.Table.CodePage, confirmed);
+        end = PushFile(addr_, job_.Kind.DataType, file.Path() + job_.Table.CodePage, confirmed);
         for (size_t i = 0; i < part.size(); ++i)
             if (confirmed[i]) held.emplace_back(part[i]->Key, part[i]->Hash);
     }
@@ -87,13 +92,13 @@ bool ScaleSync::SendDifferences(int64_t id, const ScaleRows& rows)
     job_.State.Record(id, address_, held, gone);
     if (!end.Ok()) {
         const std::string what = out_.Deleted < out_.ToDelete
-                                     ? "deleting PLUs failed after " + std::to_string(out_.Deleted) + " of " + std::to_string(out_.ToDelete)
+                                     ? "deleting " + std::string(job_.Kind.Plural) + " failed after " + std::to_string(out_.Deleted) + " of " + std::to_string(out_.ToDelete)
                                      : "sending failed after " + std::to_string(out_.Sent) + " of " + std::to_string(out_.ToSend) + " rows";
         return Fail(SyncStatus::Failed, end, what + " (the state keeps what the scale confirmed; the next sync sends the rest)");
     }
     if (out_.Sent < out_.ToSend)
         out_.Warnings.push_back(std::to_string(out_.ToSend - out_.Sent) +
-                                " rows were not taken by the scale (their PLU numbers do not fit it); the next sync sends them again");
+                                " rows were not taken by the scale (their numbers do not fit it); the next sync sends them again");
     return true;
 }
 
@@ -101,7 +106,7 @@ bool ScaleSync::SendEverything()
 {
     out_.FullPush = true;
     const int64_t id = job_.State.Reset(identity_, address_, job_.Table.ColumnSet);
-    const TaskEnd cleared = DeleteAll(addr_, job_.DataType);
+    const TaskEnd cleared = DeleteAll(addr_, job_.Kind.DataType);
     if (!cleared.Ok()) return Fail(SyncStatus::Failed, cleared, "deleting the scale's rows failed");
     return SendDifferences(id, ScaleRows{});
 }
@@ -109,10 +114,10 @@ bool ScaleSync::SendEverything()
 bool ScaleSync::VerifyFirst(bool& thenSend)
 {
     const TempFile pulled(".txt");
-    const TaskEnd end = PullFile(addr_, job_.DataType, pulled.Path());
+    const TaskEnd end = PullFile(addr_, job_.Kind.DataType, pulled.Path());
     if (!end.Ok()) return Fail(SyncStatus::Failed, end, "reading the scale's rows failed");
     std::string error;
-    auto report = CompareWithExport(job_.Table, pulled.Path(), "LFCode", error);
+    auto report = CompareWithExport(job_.Table, pulled.Path(), kSyncKeyColumn, error);
     if (!report) {
         out_.Status = SyncStatus::Failed;
         out_.Message = error;
@@ -144,7 +149,7 @@ bool ScaleSync::VerifyFirst(bool& thenSend)
 
 SyncOutcome ScaleSync::Run()
 {
-    const auto identity = AskIdentity(addr_, job_.DataType);
+    const auto identity = AskIdentity(addr_, job_.Kind.DataType);
     if (!identity) {
         Fail(SyncStatus::Absent, TaskEnd{false, SDK_ERR_NO_DEVICE}, "no scale answered");
         return out_;
@@ -178,14 +183,16 @@ SyncOutcome ScaleSync::Run()
             SendEverything();
         } else {
             uint32_t count = 0;
-            const TaskEnd counted = CountRows(addr_, job_.DataType, count);
+            const TaskEnd counted = CountRows(addr_, job_.Kind.DataType, count);
             if (!counted.Ok()) {
                 Fail(SyncStatus::Failed, counted, "asking the scale for its number of rows failed");
                 return out_;
             }
             const size_t confirmed = state->Rows.size() - state->Pending;
-            if (count < confirmed || count > state->Rows.size()) {
-                out_.Warnings.push_back("the scale holds " + std::to_string(count) + " PLUs, the state " +
+            // An upload counts at most kRowsPerTask rows: a scale at that count may hold more.
+            const bool outside = count > state->Rows.size() || count < std::min(confirmed, kRowsPerTask);
+            if (outside) {
+                out_.Warnings.push_back("the scale holds " + std::to_string(count) + " " + job_.Kind.Plural + ", the state " +
                                         (state->Pending ? "between " + std::to_string(confirmed) + " and " +
                                                               std::to_string(state->Rows.size())
                                                         : std::to_string(confirmed)) +

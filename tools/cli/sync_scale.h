@@ -1,10 +1,11 @@
 // One scale brought in step with an import file: what changed since the state's last confirmed
 // rows is sent (changed and new rows in one download task, removed PLUs deleted one by one), or
-// everything when the scale is not the one the state knows; with verify, the scale's rows are
-// pulled and compared first.
+// everything when the scale is not the one the state knows or a note left the file (a scale
+// deletes notes only all at once); with verify, the scale's rows are pulled and compared first.
 #pragma once
 
 #include "sync_compare.h"
+#include "sync_kind.h"
 #include "sync_state.h"
 #include "sync_table.h"
 
@@ -32,7 +33,7 @@ struct SyncOutcome {
     bool FullPush = false;
     size_t Sent = 0;       // rows the scale confirmed
     size_t ToSend = 0;
-    size_t Deleted = 0;    // PLUs the scale no longer holds
+    size_t Deleted = 0;    // rows the scale no longer holds
     size_t ToDelete = 0;
     size_t Unchanged = 0;  // rows of the file not sent
     std::optional<VerifyReport> Verify;
@@ -41,7 +42,7 @@ struct SyncOutcome {
 struct SyncJob {
     const SyncTable& Table;
     SyncState& State;
-    int32_t DataType = 0;
+    SyncKind Kind;
     SyncMode Mode;
 };
 

@@ -4,6 +4,7 @@
 
 #include <scalink/scalink.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -21,6 +22,9 @@ struct TaskProbe {
     bool Ended = false;
     uint32_t LastCode = 0;
     bool HaveCode = false;
+    // A count probe's task, stopped from its callback at the first progress report, before the
+    // next record is asked for.
+    std::atomic<SDK_TASK> StopAtProgress{SDK_NO_TASK};
 };
 
 void SDK_CALL OnTask(uint32_t code, uint32_t index, uint32_t total, void* userData)
@@ -31,6 +35,8 @@ void SDK_CALL OnTask(uint32_t code, uint32_t index, uint32_t total, void* userDa
         probe->Progressed = true;
         probe->Total = total;
         if (probe->Confirmed && index >= 1 && index <= probe->Confirmed->size()) (*probe->Confirmed)[index - 1] = true;
+        const SDK_TASK stop = probe->StopAtProgress.load();
+        if (stop != SDK_NO_TASK) SDK_StopTask(stop);
     } else {
         probe->LastCode = code;
         probe->HaveCode = true;
@@ -75,6 +81,7 @@ TaskEnd CountRows(uint32_t addr, int32_t dataType, uint32_t& count)
     TaskProbe probe;
     const SDK_TASK task = SDK_ExecTaskA(addr, ptUp, dataType, out.Path().c_str(), &OnTask, &probe);
     if (task == SDK_NO_TASK) return TaskEnd{false, SDK_ERR_NO_DEVICE};
+    probe.StopAtProgress = task;
     bool counted;
     {
         std::unique_lock lock(probe.Lock);
@@ -84,7 +91,7 @@ TaskEnd CountRows(uint32_t addr, int32_t dataType, uint32_t& count)
         count = probe.Total;
     }
     if (counted) {
-        SDK_StopTask(task);
+        SDK_StopTask(task);  // already asked to stop, unless the report came before the handle was known
         return TaskEnd{};
     }
     SDK_WaitForTask(task);

@@ -126,7 +126,7 @@ std::optional<SyncTable> ReadSyncTable(const std::string& fileName, const std::s
         const std::string keyText(values[table.KeyColumn]);
         const auto key = ParsePLUNumber(keyText);
         if (!key) {
-            error = where() + ": " + keyColumn + " '" + keyText + "' is not a PLU number (1 to 2147483647)";
+            error = where() + ": " + keyColumn + " '" + keyText + "' is not a number from 1 to 2147483647";
             return std::nullopt;
         }
         const auto [previous, fresh] = seen.emplace(*key, lineNumber);

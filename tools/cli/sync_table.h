@@ -1,5 +1,5 @@
 // The import file of a sync, read and checked before anything is sent: its header, and each data row
-// with its key (the PLU number) and a fingerprint of its values that the sync state keeps.
+// with its key (the PLU or note number) and a fingerprint of its values that the sync state keeps.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +34,7 @@ struct SyncTable {
 
 // FILE (it may end in "?code page") read whole; nothing, with the reason in error, when it cannot be
 // read, is UTF-16, has no header or no keyColumn, names a column twice, has a row with another number
-// of values than the header, a key that is no PLU number (1 to 2147483647), or a key twice.
+// of values than the header, a key that is no number from 1 to 2147483647, or a key twice.
 std::optional<SyncTable> ReadSyncTable(const std::string& fileName, const std::string& keyColumn, std::string& error);
 
 // The rows of FILE written as an import file of their own (the header, then the rows): what one

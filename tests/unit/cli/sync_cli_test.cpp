@@ -222,7 +222,7 @@ TEST_F(SyncCli, BadInputIsRefusedBeforeAnythingIsSent)
     const Case cases[] = {
         {"the same PLU twice", header + "10\tA\t1\r\n20\tB\t2\r\n10\tC\t3\r\n", "", "LFCode 10 on line 2 and again on line 4"},
         {"a row short of a value", header + "10\tA\r\n", "", "line 2 has 2 values, the header 3 columns"},
-        {"no PLU number", header + "x1\tA\t1\r\n", "", "LFCode 'x1' is not a PLU number"},
+        {"no PLU number", header + "x1\tA\t1\r\n", "", "LFCode 'x1' is not a number from 1 to 2147483647"},
         {"no LFCode column", "Name1\tUnitPrice\r\nA\t1\r\n", "", "has no LFCode column"},
         {"a column twice", "LFCode\tName1\tname1\r\n1\tA\tB\r\n", "", "names the column name1 twice"},
         {"an empty file", "", "", "is empty"},
@@ -248,6 +248,44 @@ TEST_F(SyncCli, BadInputIsRefusedBeforeAnythingIsSent)
     }
     EXPECT_EQ(scales_[0].Store().Count(SDK_DT_PLU), 8u);
     EXPECT_EQ(Run("sync " + scales_.Address(0) + " hotkey plu.txt --state state.db").Status, 2);
+}
+
+// Notes sync as PLUs do, except that a scale deletes notes only all at once: a note that left the
+// file makes the scale get every row.
+TEST_F(SyncCli, NotesChangedAddedAndRemoved)
+{
+    constexpr uint16_t kCmdNote2Down = 0xD532, kCmdNote2DeleteAll = 0xD542;
+    std::map<int, std::string> notes = {{1, "Keep cool"}, {2, "<B>Fresh</B> daily"}, {3, "Contains nuts"}};
+    const auto sync = [&](const std::string& options = "") {
+        std::string text = "LFCode\tValue\r\n";
+        for (const auto& [number, value] : notes) text += std::to_string(number) + "\t" + value + "\r\n";
+        test::WriteFileBytes(dir_ / "notes.txt", text);
+        return Run("sync " + scales_.Address(0) + " note2 notes.txt --state state.db " + options);
+    };
+    ASSERT_EQ(sync().Status, 0);
+    EXPECT_EQ(scales_[0].Store().Count(SDK_DT_NOTE2), 3u);
+    Requests();
+    notes[3] = "May contain nuts";
+    notes[4] = "Made here";
+    const test::CliRun changed = sync();
+    EXPECT_EQ(changed.Status, 0) << changed.Err;
+    EXPECT_NE(changed.Out.find("sent 2 rows, deleted 0 notes, 2 unchanged"), std::string::npos) << changed.Out;
+    auto sent = Requests();
+    EXPECT_EQ(sent[kCmdNote2Down], 2u);
+    EXPECT_EQ(sent[kCmdNote2DeleteAll], 0u);
+
+    notes.erase(1);
+    const test::CliRun removed = sync();
+    EXPECT_EQ(removed.Status, 0) << removed.Err;
+    EXPECT_NE(removed.Err.find("1 notes left the file and the scale deletes them only all at once"), std::string::npos)
+        << removed.Err;
+    sent = Requests();
+    EXPECT_EQ(sent[kCmdNote2DeleteAll], 1u);
+    EXPECT_EQ(sent[kCmdNote2Down], 3u);
+    EXPECT_EQ(scales_[0].Store().Count(SDK_DT_NOTE2), 3u);
+    const test::CliRun verify = sync("--verify");
+    EXPECT_EQ(verify.Status, 0) << verify.Out << verify.Err;
+    EXPECT_NE(sync().Out.find("in step, nothing to send (3 rows)"), std::string::npos);
 }
 
 }  // namespace
