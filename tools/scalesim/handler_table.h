@@ -5,6 +5,7 @@
 #include "protocol/sttp_frame.h"
 #include "support/my_types.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,14 +35,19 @@ public:
     // The table shared by every scale, filled by SCALESIM_HANDLER at start-up.
     static TSimHandlerTable& Global();
 
+    // Before Freeze only (std::logic_error after it).
     void Register(uint16_t cmd, TSimHandler handler);
     void Remove(uint16_t cmd);
-    // A copy of the handler, or an empty function.
-    TSimHandler Find(uint16_t cmd) const;
+    // Fixes the table: the first scale to start calls it, so that every request's look-up needs
+    // neither a lock nor a copy of the handler.
+    void Freeze();
+    // The handler, or null; valid for as long as the table once it is frozen.
+    const TSimHandler* Find(uint16_t cmd) const;
     std::vector<uint16_t> Commands() const;
 
 private:
-    mutable std::mutex lock_;
+    mutable std::mutex lock_;  // the table until it is frozen
+    std::atomic<bool> frozen_{false};
     std::map<uint16_t, TSimHandler> handlers_;
 };
 

@@ -21,16 +21,16 @@ constexpr uint8_t kReasonNoLayout = 5;
 
 // Board types 1 and 2 store 8-digit PLU numbers from firmware 0x1500 on, 101 and 102 from 0x2100
 // on, 6-digit numbers before; other boards have no PLU table.
-TPLULayout FirmwareLayout(const TSimIdentity& identity)
+TPLULayout FirmwareLayout(TSimScale::TBoard board)
 {
     struct TBoard {
         uint8_t Type;
         uint16_t EightDigitsFrom;
     };
     static constexpr std::array<TBoard, 4> kBoards = {{{1, 0x1500}, {2, 0x1500}, {101, 0x2100}, {102, 0x2100}}};
-    for (const TBoard& board : kBoards) {
-        if (board.Type == identity.BoardType) {
-            return identity.Version >= board.EightDigitsFrom ? TPLULayout::Digits8 : TPLULayout::Digits6;
+    for (const TBoard& known : kBoards) {
+        if (known.Type == board.Type) {
+            return board.Version >= known.EightDigitsFrom ? TPLULayout::Digits8 : TPLULayout::Digits6;
         }
     }
     return TPLULayout::None;
@@ -48,7 +48,7 @@ uint32_t PLUNumberOf(const uint8_t* record, TPLULayout layout)
 
 std::vector<TMyBytes> HandlePLUDown(TSimScale& scale, const TSimRequest& request)
 {
-    const TPLULayout layout = FirmwareLayout(scale.Identity());
+    const TPLULayout layout = FirmwareLayout(scale.Board());
     if (layout == TPLULayout::None) return {scale.Error(request, kReasonNoLayout)};
     if (request.Data.size() < static_cast<size_t>(kPLURecordSize)) return {scale.Error(request, kReasonBadRecord)};
     const uint32_t number = PLUNumberOf(request.Data.data(), layout);

@@ -88,7 +88,8 @@ void TSimLoop::Unwatch(int fd)
 
 void TSimLoop::After(int ms, const void* owner, TCallback fn)
 {
-    timers_.emplace(TClock::now() + std::chrono::milliseconds(ms), TOwned{owner, std::move(fn)});
+    timers_.push_back(TTimer{TClock::now() + std::chrono::milliseconds(ms), timersMade_++, TOwned{owner, std::move(fn)}});
+    std::push_heap(timers_.begin(), timers_.end(), Later);
 }
 
 void TSimLoop::Forget(const void* owner)
@@ -101,7 +102,8 @@ void TSimLoop::Forget(const void* owner)
             ++it;
         }
     }
-    std::erase_if(timers_, [owner](const auto& entry) { return entry.second.Owner == owner; });
+    if (std::erase_if(timers_, [owner](const TTimer& timer) { return timer.Callback.Owner == owner; }) > 0)
+        std::make_heap(timers_.begin(), timers_.end(), Later);
     std::lock_guard guard(lock_);
     std::erase_if(posted_, [owner](const TOwned& p) { return p.Owner == owner; });
 }
@@ -124,9 +126,10 @@ void TSimLoop::RunPosted()
 void TSimLoop::RunDueTimers()
 {
     const TClock::time_point now = TClock::now();
-    while (!timers_.empty() && timers_.begin()->first <= now) {
-        TCallback fn = std::move(timers_.begin()->second.Fn);
-        timers_.erase(timers_.begin());
+    while (!timers_.empty() && timers_.front().Due <= now) {
+        std::pop_heap(timers_.begin(), timers_.end(), Later);
+        TCallback fn = std::move(timers_.back().Callback.Fn);
+        timers_.pop_back();
         fn();
     }
 }
@@ -134,7 +137,7 @@ void TSimLoop::RunDueTimers()
 int TSimLoop::WaitForEvents(epoll_event* events, int count)
 {
     if (timers_.empty()) return ::epoll_wait(epoll_.Get(), events, count, -1);
-    const auto left = std::max(timers_.begin()->first - TClock::now(), TClock::duration::zero());
+    const auto left = std::max(timers_.front().Due - TClock::now(), TClock::duration::zero());
     // To the microsecond: delays of a few milliseconds are what the emulator's faults ask for, and
     // a wait rounded to whole milliseconds would stretch each by up to one.
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
+#include <vector>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -64,9 +64,23 @@ private:
     int WaitForEvents(epoll_event* events, int count);
     void Wake();
 
+    // A timer; the first made runs first of those due at the same time.
+    struct TTimer {
+        TClock::time_point Due;
+        uint64_t Order;
+        TOwned Callback;
+    };
+    // Whether a is due after b: the order of the heap, whose front is the next timer due.
+    static bool Later(const TTimer& a, const TTimer& b)
+    {
+        return a.Due != b.Due ? a.Due > b.Due : a.Order > b.Order;
+    }
+
     TSocketFd epoll_, wake_;
     std::unordered_map<int, TOwned> watches_;
-    std::multimap<TClock::time_point, TOwned> timers_;
+    // A heap in a vector that keeps its room: no allocation per timer.
+    std::vector<TTimer> timers_;
+    uint64_t timersMade_ = 0;
 
     std::mutex lock_;  // posted_ and stopping_
     std::deque<TOwned> posted_;

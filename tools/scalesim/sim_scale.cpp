@@ -96,6 +96,7 @@ TSimScale::TSimScale(TSimScaleConfig config, TSimLog log, std::shared_ptr<TSimLo
     }
     deviceNumber_ = GetDeviceNumber(BuildDeviceInfo(config_.Identity, addr_).ADeviceNo);
     datagram_.resize(kMaxDatagram);
+    TSimHandlerTable::Global().Freeze();
     StartWatching();
 }
 
@@ -149,6 +150,12 @@ void TSimScale::SetIdentity(const TSimIdentity& identity)
     deviceNumber_ = GetDeviceNumber(BuildDeviceInfo(identity, addr_).ADeviceNo);
 }
 
+TSimScale::TBoard TSimScale::Board() const
+{
+    std::lock_guard guard(lock_);
+    return {config_.Identity.BoardType, config_.Identity.Version};
+}
+
 TSDKSttpDeviceInfo TSimScale::DeviceInfo() const { return BuildDeviceInfo(Identity(), addr_); }
 
 int32_t TSimScale::DeviceNumber() const { return deviceNumber_; }
@@ -160,6 +167,7 @@ void TSimScale::SetHandler(uint16_t cmd, TSimHandler handler)
         overrides_[cmd] = std::move(handler);
     else
         overrides_.erase(cmd);
+    hasOverrides_ = !overrides_.empty();
 }
 
 TMyBytes TSimScale::Reply(const TSimRequest& request, uint16_t cmd, const TMyBytes& data) const
@@ -209,7 +217,7 @@ void TSimScale::HandleInjected()
             request = std::move(injected_.front());
             injected_.pop_front();
         }
-        Process(std::move(request.Frame), TSimVia::Section, request.Peer, nullptr);
+        Process(request.Frame.data(), request.Frame.size(), TSimVia::Section, request.Peer, nullptr);
     }
 }
 
@@ -226,7 +234,7 @@ void TSimScale::ReadDatagram(int fd, TSimVia via)
         ::recvfrom(fd, datagram_.data(), datagram_.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&peer), &len);
     if (n < 0) return;
     if (!busy_ && inbox_.empty()) {
-        Process(TMyBytes(datagram_.begin(), datagram_.begin() + n), via, peer, nullptr);
+        Process(datagram_.data(), static_cast<size_t>(n), via, peer, nullptr);
         return;
     }
     if (inbox_.size() >= kMaxInbox) {
@@ -242,7 +250,7 @@ void TSimScale::HandleInbox()
     while (!busy_ && !inbox_.empty()) {
         TInbound next = std::move(inbox_.front());
         inbox_.pop_front();
-        Process(std::move(next.Frame), next.Via, next.Peer, nullptr);
+        Process(next.Frame.data(), next.Frame.size(), next.Via, next.Peer, nullptr);
     }
 }
 
@@ -297,9 +305,9 @@ void TSimScale::HandleBuffered(const std::shared_ptr<TConnection>& conn)
         const size_t dataLen = (size_t{conn->Buffer[11]} << 8) | conn->Buffer[12];
         const size_t total = kSttpHeaderSize + (dataLen > 0 ? dataLen + 2 : 0);
         if (conn->Buffer.size() < total) break;
-        TMyBytes frame(conn->Buffer.begin(), conn->Buffer.begin() + static_cast<long>(total));
+        const TMyBytes frame(conn->Buffer.begin(), conn->Buffer.begin() + static_cast<long>(total));
         conn->Buffer.erase(conn->Buffer.begin(), conn->Buffer.begin() + static_cast<long>(total));
-        Process(std::move(frame), TSimVia::Tcp, conn->Peer, conn);
+        Process(frame.data(), frame.size(), TSimVia::Tcp, conn->Peer, conn);
     }
 }
 
@@ -316,25 +324,42 @@ void TSimScale::Release()
     for (const auto& [fd, conn] : connections_) HandleBuffered(conn);
 }
 
-void TSimScale::Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, std::shared_ptr<TConnection> conn)
+TSimScale::TJobPtr TSimScale::NextJob()
+{
+    if (!job_ || job_.use_count() > 1) {
+        job_ = std::make_shared<TJob>();
+        return job_;
+    }
+    TJob& job = *job_;
+    job.Conn.reset();
+    job.Duplicated = false;
+    job.Answers.clear();
+    job.Next = 0;
+    return job_;
+}
+
+void TSimScale::Process(const uint8_t* frame, size_t size, TSimVia via, const sockaddr_in& peer,
+                        std::shared_ptr<TConnection> conn)
 {
     if (config_.RecordReceived) {
         {
             std::lock_guard guard(lock_);
-            received_.push_back(
-                TSimReceivedFrame{frame, via, AddrToText8(ntohl(peer.sin_addr.s_addr)), ntohs(peer.sin_port)});
+            received_.push_back(TSimReceivedFrame{TMyBytes(frame, frame + size), via,
+                                                  AddrToText8(ntohl(peer.sin_addr.s_addr)), ntohs(peer.sin_port)});
         }
         changed_.notify_all();
     }
-    if (Logging()) Log(ViaText(via) + " from " + PeerText(peer) + ": " + Describe(frame) + " [" + Hex(frame, 24) + "]");
-
-    auto job = std::make_shared<TJob>();
+    const TJobPtr job = NextJob();
+    job->Frame.assign(frame, frame + size);
+    if (Logging()) {
+        Log(ViaText(via) + " from " + PeerText(peer) + ": " + Describe(job->Frame) + " [" + Hex(job->Frame, 24) + "]");
+    }
     job->Via = via;
     job->Peer = peer;
     job->Conn = std::move(conn);
-    job->Request.Head = TSttpProtocol::GetHeadInfo(frame);
-    const auto outcome = faults_.Apply(TSimFaultSide::Request, job->Request.Head.CMD, job->Request.Head.Param, frame);
-    job->Frame = std::move(frame);
+    job->Request.Head = TSttpProtocol::GetHeadInfo(job->Frame);
+    const auto outcome =
+        faults_.Apply(TSimFaultSide::Request, job->Request.Head.CMD, job->Request.Head.Param, job->Frame);
     job->Duplicated = outcome.Duplicated;
     if (outcome.Dropped) {
         Log("fault: request dropped");
@@ -347,7 +372,12 @@ void TSimScale::Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, st
     }
     if (outcome.DelayMs > 0) {
         Hold();
-        loop_->After(outcome.DelayMs, this, [this, job] { Handle(job); });
+        delayed_ = job;
+        // The callback holds only the scale: no allocation for it.
+        loop_->After(outcome.DelayMs, this, [this] {
+            const TJobPtr delayed = std::move(delayed_);
+            Handle(delayed);
+        });
         return;
     }
     Handle(job);
@@ -363,22 +393,33 @@ void TSimScale::Handle(const TJobPtr& job)
             return;
         }
         TSimRequest& request = job->Request;
-        // Read again: the fault layer may have changed the frame since Process read its header.
+        // Read again: the fault layer may have changed the frame since Process read its header. The
+        // request's buffers are those of the previous request, reused.
         request.Head = TSttpProtocol::GetHeadInfo(job->Frame);
-        request.Data = TSttpProtocol::GetData(job->Frame);
-        request.Frame = std::move(job->Frame);
+        if (job->Frame.size() > kSttpHeaderSize + 2) {
+            request.Data.assign(job->Frame.begin() + kSttpHeaderSize, job->Frame.end() - 2);
+        } else {
+            request.Data.clear();
+        }
+        request.Frame.swap(job->Frame);
         request.Tcp = job->Via == TSimVia::Tcp;
-        request.PeerAddr = AddrToText8(ntohl(job->Peer.sin_addr.s_addr));
+        const uint32_t peerAddr = ntohl(job->Peer.sin_addr.s_addr);
+        if (peerText_.empty() || peerAddr != peerTextAddr_) {
+            peerText_ = AddrToText8(peerAddr);
+            peerTextAddr_ = peerAddr;
+        }
+        request.PeerAddr = peerText_;
         request.PeerPort = ntohs(job->Peer.sin_port);
 
-        TSimHandler handler;
-        {
+        // A test's override of this scale first; the shared table, frozen, needs no lock.
+        TSimHandler override;
+        if (hasOverrides_) {
             std::lock_guard guard(lock_);
             const auto it = overrides_.find(request.Head.CMD);
-            if (it != overrides_.end()) handler = it->second;
+            if (it != overrides_.end()) override = it->second;
         }
-        if (!handler) handler = TSimHandlerTable::Global().Find(request.Head.CMD);
-        if (!handler) {
+        const TSimHandler* handler = override ? &override : TSimHandlerTable::Global().Find(request.Head.CMD);
+        if (!handler || !*handler) {
             Log("no handler for this command: no answer");
             Release();
             return;
@@ -386,7 +427,7 @@ void TSimScale::Handle(const TJobPtr& job)
         // A duplicated request is handled twice, as a scale that got it twice would.
         for (int round = 0; round < (job->Duplicated ? 2 : 1); ++round) {
             try {
-                std::vector<TMyBytes> more = handler(*this, request);
+                std::vector<TMyBytes> more = (*handler)(*this, request);
                 for (TMyBytes& answer : more) job->Answers.push_back(std::move(answer));
             } catch (const std::exception& e) {
                 Log(std::string("handler failed: ") + e.what());
@@ -407,19 +448,22 @@ void TSimScale::SendAnswers(const TJobPtr& job)
             Log("fault: answer dropped");
             continue;
         }
-        const auto send = [this, job, &answer, twice = sent.Duplicated] {
-            SendAnswer(answer, job->Peer, job->Conn.get());
-            if (twice) SendAnswer(answer, job->Peer, job->Conn.get());
-        };
         if (sent.DelayMs > 0) {
             Hold();
-            loop_->After(sent.DelayMs, this, [this, job, send] {
-                send();
-                SendAnswers(job);
+            delayed_ = job;
+            delayedTwice_ = sent.Duplicated;
+            // The callback holds only the scale: the job and its answer wait in delayed_.
+            loop_->After(sent.DelayMs, this, [this] {
+                const TJobPtr delayed = std::move(delayed_);
+                const TMyBytes& late = delayed->Answers[delayed->Next - 1];
+                SendAnswer(late, delayed->Peer, delayed->Conn.get());
+                if (delayedTwice_) SendAnswer(late, delayed->Peer, delayed->Conn.get());
+                SendAnswers(delayed);
             });
             return;
         }
-        send();
+        SendAnswer(answer, job->Peer, job->Conn.get());
+        if (sent.Duplicated) SendAnswer(answer, job->Peer, job->Conn.get());
     }
     Release();
 }

@@ -63,6 +63,13 @@ public:
 
     TSimIdentity Identity() const;
     void SetIdentity(const TSimIdentity& identity);
+    // The identity's board type and firmware version alone (no copy of its texts): what a record's
+    // layout depends on, asked on every PLU request.
+    struct TBoard {
+        uint8_t Type;
+        uint16_t Version;
+    };
+    TBoard Board() const;
     // The identity record as sent, and the device number the library derives from it.
     TSDKSttpDeviceInfo DeviceInfo() const;
     int32_t DeviceNumber() const;
@@ -128,7 +135,10 @@ private:
 
     // The stages of a request; a delay holds the scale (what arrives meanwhile waits) until the stage
     // after it.
-    void Process(TMyBytes frame, TSimVia via, const sockaddr_in& peer, std::shared_ptr<TConnection> conn);
+    void Process(const uint8_t* frame, size_t size, TSimVia via, const sockaddr_in& peer,
+                 std::shared_ptr<TConnection> conn);
+    // The job for the next request: the last one, its buffers kept, when nothing holds it any more.
+    TJobPtr NextJob();
     void Handle(const TJobPtr& job);
     void SendAnswers(const TJobPtr& job);
     void SendAnswer(const TMyBytes& answer, const sockaddr_in& peer, TConnection* conn);
@@ -151,6 +161,14 @@ private:
     TMyBytes datagram_;
     std::deque<TInbound> inbox_;
     bool busy_ = false;
+    TJobPtr job_;
+    // The job a delay holds (one at a time: the scale is held meanwhile), and whether the answer it
+    // sends when the delay ends goes twice.
+    TJobPtr delayed_;
+    bool delayedTwice_ = false;
+    // The last peer address as text, made again only when the peer changes.
+    uint32_t peerTextAddr_ = 0;
+    std::string peerText_;
     std::atomic<int32_t> deviceNumber_{0};
 
     TSimRecordStore store_;
@@ -159,6 +177,7 @@ private:
     mutable std::mutex lock_;  // identity, overrides, received frames, injected queue, stop flag
     mutable std::condition_variable changed_;
     std::map<uint16_t, TSimHandler> overrides_;
+    std::atomic<bool> hasOverrides_{false};  // whether a request needs to look in overrides_
     std::vector<TSimReceivedFrame> received_;
     std::deque<TInjected> injected_;
     bool stopping_ = false;
