@@ -123,6 +123,43 @@ void PutNameBytes(const uint8_t* encoded, size_t size, uint8_t* lpData, int32_t 
     if (count > 0) std::memcpy(lpData, encoded + from, count);
 }
 
+// A name in UTF-8 with its markers replaced, encoded in the code page; Put(encoded, size) takes
+// the bytes. False, with Put not called, when the code page has no bytes for a character.
+template <class Put>
+bool EncodeNameUtf8(std::string_view Utf8, uint32_t CodePage, Put put)
+{
+    // The markers are ASCII, which UTF-8 never uses inside a character: they are replaced in the
+    // bytes just as in the decoded text.
+    if (Utf8.find("{$") != std::string_view::npos) {
+        thread_local std::string text;
+        // No marker can overlap another or be made by a replacement, so one pass finds what
+        // ImportName's three find the same.
+        text.clear();
+        for (size_t i = 0; i < Utf8.size();) {
+            const std::string_view rest = Utf8.substr(i);
+            const char marker = rest.starts_with("{$0D}") ? '\r'
+                                : rest.starts_with("{$0A}") ? '\n'
+                                : rest.starts_with("{$09}") ? '\t'
+                                                            : '\0';
+            text.push_back(marker != '\0' ? marker : Utf8[i]);
+            i += marker != '\0' ? 5 : 1;
+        }
+        Utf8 = text;
+    }
+    // A name of everyday length is encoded on the stack; a longer one in a buffer of the thread.
+    uint8_t local[512];
+    uint8_t* encoded = local;
+    if (2 * Utf8.size() > sizeof local) {
+        thread_local TMyBytes spare;
+        spare.resize(2 * Utf8.size());
+        encoded = spare.data();
+    }
+    size_t size = 0;
+    if (!EncodeUtf8Into(Utf8, static_cast<int32_t>(CodePage), encoded, size)) return false;
+    put(encoded, size);
+    return true;
+}
+
 }  // namespace
 
 TPLUCodecScope::TPLUCodecScope(const TPLUCodecContext& Context) : FPrevious(tCurrentContext)
@@ -312,36 +349,18 @@ bool TPLUCodecs::ImportNameAscii(std::string_view Ascii, uint8_t* lpData, int32_
 
 bool TPLUCodecs::ImportNameUtf8(std::string_view Utf8, uint8_t* lpData, int32_t nSize, uint32_t CodePage)
 {
-    // The markers are ASCII, which UTF-8 never uses inside a character: they are replaced in the
-    // bytes just as in the decoded text.
-    if (Utf8.find("{$") != std::string_view::npos) {
-        thread_local std::string text;
-        // No marker can overlap another or be made by a replacement, so one pass finds what
-        // ImportName's three find the same.
-        text.clear();
-        for (size_t i = 0; i < Utf8.size();) {
-            const std::string_view rest = Utf8.substr(i);
-            const char marker = rest.starts_with("{$0D}") ? '\r'
-                                : rest.starts_with("{$0A}") ? '\n'
-                                : rest.starts_with("{$09}") ? '\t'
-                                                            : '\0';
-            text.push_back(marker != '\0' ? marker : Utf8[i]);
-            i += marker != '\0' ? 5 : 1;
-        }
-        Utf8 = text;
-    }
-    // A name of everyday length is encoded on the stack; a longer one in a buffer of the thread.
-    uint8_t local[512];
-    uint8_t* encoded = local;
-    if (2 * Utf8.size() > sizeof local) {
-        thread_local TMyBytes spare;
-        spare.resize(2 * Utf8.size());
-        encoded = spare.data();
-    }
-    size_t size = 0;
-    if (!EncodeUtf8Into(Utf8, static_cast<int32_t>(CodePage), encoded, size)) return false;
-    PutNameBytes(encoded, size, lpData, nSize);
-    return true;
+    return EncodeNameUtf8(Utf8, CodePage, [&](const uint8_t* encoded, size_t size) {
+        PutNameBytes(encoded, size, lpData, nSize);
+    });
+}
+
+bool TPLUCodecs::ImportNameUtf8Spilling(std::string_view Utf8, uint8_t* Name, int32_t NameSize, uint8_t* Expand,
+                                        uint32_t CodePage)
+{
+    return EncodeNameUtf8(Utf8, CodePage, [&](const uint8_t* encoded, size_t size) {
+        PutNameBytes(encoded, size, Name, NameSize);
+        PutNameBytes(encoded, size, Expand, kPLUNameExpandSize);
+    });
 }
 
 std::u16string TPLUCodecs::ExportName(const uint8_t* lpData, int32_t nSize, uint32_t CodePage)

@@ -91,6 +91,9 @@ public:
                                      const TPLUCodecContext& Context);
     // The TSDKImportUtf8Fun of ImportName.
     static bool ImportNameUtf8(std::string_view Utf8, uint8_t* lpData, int32_t nSize, uint32_t CodePage);
+    // ImportNameUtf8 into Name and into the 60-byte NameExpand at once, the name encoded once.
+    static bool ImportNameUtf8Spilling(std::string_view Utf8, uint8_t* Name, int32_t NameSize, uint8_t* Expand,
+                                       uint32_t CodePage);
 };
 
 // 10 to the power of the scale's price decimals: the multiple of PLU prices. A scale claiming more

@@ -220,6 +220,13 @@ struct TRowPass {
             break;
         case TPLUStepCodec::Name:
             q = FindTab(p, plain);
+            if (Column.SpillName && !plain && Column.Field->ImportUtf8 == &TPLUCodecs::ImportNameUtf8) {
+                // Name1 going on into NameExpand: the name is encoded once for both.
+                return TPLUCodecs::ImportNameUtf8Spilling(Text(p, q), data, size, Record + kPLUNameExpandOffset8,
+                                                          CodePage)
+                           ? q
+                           : nullptr;
+            }
             if (!(plain ? TPLUCodecs::ImportNameAscii(Text(p, q), data, size, KeepsAscii)
                         : TPLUCodecs::ImportNameUtf8(Text(p, q), data, size, CodePage))) {
                 return nullptr;

@@ -105,6 +105,36 @@ TEST(PLUFusedRow, WritesWhatTheCodecsWrite)
     EXPECT_GT(taken, 2000);
 }
 
+TEST(PLUFusedRow, Name1GoesOnIntoNameExpandAsItsCodecWritesIt)
+{
+    const TSDKRAMFieldDynArray fields = {SetFieldInfo(u"Name1", &TPLUCodecs::ImportName, nullptr, kOffset, 40)};
+    const std::vector<TPLUFusedColumn> columns =
+        FusePLUColumns(PlanPLUColumns({-1, 0, -1}, fields, 0), 3, kPLURecordSize);
+    ASSERT_EQ(columns.size(), 3u);
+    std::string cjk;
+    for (int i = 0; i < 30; ++i) cjk += "\xE8\x8B\xB9";  // 90 bytes: cut inside a character at 40
+    int taken = 0;
+    for (const std::string& value : {std::string("Apple"), std::string(70, 'x'), cjk, "Caf\xC3\xA9{$0A}" + cjk,
+                                     std::string("\xE2\x98\x83 snowman"), std::string("12\xC3")}) {
+        const std::u16string text = DecodeText(reinterpret_cast<const uint8_t*>(value.data()), value.size(),
+                                               kCodePageUTF8);
+        TRowOutcome general;
+        TPLUCodecs::ImportName(text, general.Record.data() + kOffset, 40, 936);
+        TPLUCodecs::ImportName(text, general.Record.data() + kPLUNameExpandOffset8, kPLUNameExpandSize, 936);
+        TRowOutcome fused;
+        const TPLUCodecContext context = Context(fused, 100, u'.');
+        std::vector<uint8_t> scratch;
+        const std::string row = "a\t" + value + "\tb";
+        if (!EncodePLURowFused(std::span(reinterpret_cast<const uint8_t*>(row.data()), row.size()), columns,
+                               fused.Record.data(), context, 936, true, scratch)) {
+            continue;
+        }
+        ++taken;
+        EXPECT_EQ(fused.Record, general.Record) << value;
+    }
+    EXPECT_GE(taken, 4);
+}
+
 TEST(PLUFusedRow, DeclinesRowsOfAnotherNumberOfValues)
 {
     const TSDKRAMFieldDynArray fields = {SetFieldInfo(u"F", &TMySysData::SetBIN, nullptr, kOffset, 2)};
