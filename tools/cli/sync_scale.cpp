@@ -23,6 +23,7 @@ public:
     SyncOutcome Run();
 
 private:
+    void Sync();
     bool Fail(SyncStatus status, const TaskEnd& end, const std::string& what);
     // Sends what differs between the file and rows (the state of the scale, id); false on a failure.
     bool SendDifferences(int64_t id, const ScaleRows& rows);
@@ -149,10 +150,23 @@ bool ScaleSync::VerifyFirst(bool& thenSend)
 
 SyncOutcome ScaleSync::Run()
 {
+    // Runs on a worker thread of the fleet: nothing may leave it as an exception.
+    try {
+        Sync();
+    } catch (const std::exception& e) {
+        out_.Status = SyncStatus::Failed;
+        out_.Code = 0;
+        out_.Message = e.what();
+    }
+    return out_;
+}
+
+void ScaleSync::Sync()
+{
     const auto identity = AskIdentity(addr_, job_.Kind.DataType);
     if (!identity) {
         Fail(SyncStatus::Absent, TaskEnd{false, SDK_ERR_NO_DEVICE}, "no scale answered");
-        return out_;
+        return;
     }
     identity_ = *identity;
     out_.DeviceNo = identity_.DeviceNo;
@@ -163,51 +177,42 @@ SyncOutcome ScaleSync::Run()
                                     other->DeviceNo + ", MAC " + other->Mac + "; now " + identity_.DeviceNo + ", " +
                                     identity_.Mac + "): it gets every row");
         }
-    } else if (state->Columns != job_.Table.ColumnSet && !job_.Mode.Full) {
+    } else if (state->Columns != job_.Table.ColumnSet && !job_.Mode.Full && !job_.Mode.Repair) {
         out_.Status = SyncStatus::Refused;
         out_.Message = "the columns of " + job_.Table.Path + " are not those of its last sync to this scale (" +
                        state->Columns + "); nothing was sent: --full sends every row and starts the state afresh, " +
                        "--repair compares with the scale and sends the differences";
-        if (!job_.Mode.Repair) return out_;
-        out_.Status = SyncStatus::Ok;
-        out_.Message.clear();
+        return;
     }
-    try {
-        if (job_.Mode.Full) {
-            SendEverything();
-        } else if (job_.Mode.Verify || job_.Mode.Repair) {
-            // A scale without state is brought in step by its differences rather than by everything.
-            bool thenSend = job_.Mode.Repair || !state;
-            VerifyFirst(thenSend);
-        } else if (!state) {
-            SendEverything();
-        } else {
-            uint32_t count = 0;
-            const TaskEnd counted = CountRows(addr_, job_.Kind.DataType, count);
-            if (!counted.Ok()) {
-                Fail(SyncStatus::Failed, counted, "asking the scale for its number of rows failed");
-                return out_;
-            }
-            const size_t confirmed = state->Rows.size() - state->Pending;
-            // An upload counts at most kRowsPerTask rows: a scale at that count may hold more.
-            const bool outside = count > state->Rows.size() || count < std::min(confirmed, kRowsPerTask);
-            if (outside) {
-                out_.Warnings.push_back("the scale holds " + std::to_string(count) + " " + job_.Kind.Plural + ", the state " +
-                                        (state->Pending ? "between " + std::to_string(confirmed) + " and " +
-                                                              std::to_string(state->Rows.size())
-                                                        : std::to_string(confirmed)) +
-                                        ": it was reset or changed elsewhere, so it gets every row");
-                SendEverything();
-            } else {
-                SendDifferences(state->Id, *state);
-            }
+    if (job_.Mode.Full) {
+        SendEverything();
+    } else if (job_.Mode.Verify || job_.Mode.Repair) {
+        // A scale without state is brought in step by its differences rather than by everything.
+        bool thenSend = job_.Mode.Repair || !state;
+        VerifyFirst(thenSend);
+    } else if (!state) {
+        SendEverything();
+    } else {
+        uint32_t count = 0;
+        const TaskEnd counted = CountRows(addr_, job_.Kind.DataType, count);
+        if (!counted.Ok()) {
+            Fail(SyncStatus::Failed, counted, "asking the scale for its number of rows failed");
+            return;
         }
-    } catch (const std::exception& e) {
-        out_.Status = SyncStatus::Failed;
-        out_.Code = 0;
-        out_.Message = e.what();
+        const size_t confirmed = state->Rows.size() - state->Pending;
+        // An upload counts at most kRowsPerTask rows: a scale at that count may hold more.
+        const bool outside = count > state->Rows.size() || count < std::min(confirmed, kRowsPerTask);
+        if (!outside) {
+            SendDifferences(state->Id, *state);
+            return;
+        }
+        out_.Warnings.push_back("the scale holds " + std::to_string(count) + " " + job_.Kind.Plural + ", the state " +
+                                (state->Pending ? "between " + std::to_string(confirmed) + " and " +
+                                                      std::to_string(state->Rows.size())
+                                                : std::to_string(confirmed)) +
+                                ": it was reset or changed elsewhere, so it gets every row");
+        SendEverything();
     }
-    return out_;
 }
 
 }  // namespace

@@ -100,11 +100,14 @@ TEST_F(SyncCli, SendsOnlyWhatChanged)
     EXPECT_EQ(verify.Status, 0) << verify.Out << verify.Err;
 
     // Both scales by a range, with the state in $XDG_STATE_HOME, where neither has a state yet.
+    // The first identity request of the second is lost: --retry runs it again.
     test::WriteFileBytes(dir_ / "plu.txt", PLUFile(prices_));
+    scales_[1].Faults().Add(sim::TSimFault::Drop(kCmdIdentity, 1));
     const test::CliRun fleet = test::RunProgram(dir_.path(), "env", "XDG_STATE_HOME=xdg '" SCALINK_CLI_PATH "' sync " +
-                                                scales_.Address(0) + "-2 plu plu.txt --json");
+                                                scales_.Address(0) + "-2 plu plu.txt --json --retry 1 --jobs 1");
     ASSERT_EQ(fleet.Status, 0) << fleet.Err;
     EXPECT_NE(fleet.Out.find("\"address\":\"" + scales_.Address(1) + "\",\"status\":\"ok\""), std::string::npos) << fleet.Out;
+    EXPECT_NE(fleet.Out.find("\"attempts\":2}"), std::string::npos) << fleet.Out;
     EXPECT_NE(fleet.Out.find("\"full\":true,\"sent\":7,\"to_send\":7"), std::string::npos) << fleet.Out;
     EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "xdg" / "scalink" / "sync.db"));
 }
