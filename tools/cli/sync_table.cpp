@@ -14,34 +14,83 @@ namespace scalink::cli {
 
 namespace {
 
-// A 64-bit fingerprint of a row's values, eight bytes at a step; each value's length goes in too,
-// so that "ab","c" and "a","bc" differ.
-class Fingerprint {
-public:
-    void Add(std::string_view part)
-    {
-        Mix(part.size());
-        size_t at = 0;
-        for (; at + 8 <= part.size(); at += 8) {
-            uint64_t word;
-            std::memcpy(&word, part.data() + at, 8);
-            Mix(word);
-        }
-        uint64_t tail = 0;
-        for (size_t shift = 0; at < part.size(); ++at, shift += 8)
-            tail |= uint64_t{static_cast<unsigned char>(part[at])} << shift;
-        Mix(tail);
-    }
-    uint64_t Value() const { return hash_; }
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kTabs = 0x0909090909090909ULL;
+constexpr uint64_t kHighs = 0x8080808080808080ULL;
 
-private:
-    void Mix(uint64_t word)
-    {
-        hash_ = (hash_ ^ word) * 0x9E3779B97F4A7C15ULL;
-        hash_ ^= hash_ >> 29;
-    }
-    uint64_t hash_ = 0xcbf29ce484222325ULL;
+uint64_t Finish(uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    return h ^ (h >> 33);
+}
+
+void Mix(uint64_t& h, uint64_t word)
+{
+    h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 29;
+}
+
+// A column's share of the fingerprint depends on its name, not on its place.
+uint64_t NameSalt(const std::string& name)
+{
+    uint64_t h = 0;
+    for (const char c : LowerAscii(name)) Mix(h, static_cast<unsigned char>(c));
+    return Finish(h ^ name.size());
+}
+
+// One row read in a single pass, eight bytes at a step while no tab is among them: its number of
+// values, the key column's value, and a 64-bit fingerprint. The fingerprint sums one hash per value,
+// salted with its column's name, so the same row with its columns in another order has the same one.
+struct RowScan {
+    size_t Values = 0;
+    std::string_view Key;
+    uint64_t Hash = 0;
 };
+
+RowScan ScanRow(std::string_view line, const std::vector<uint64_t>& salts, size_t keyColumn)
+{
+    RowScan scan;
+    const char* p = line.data();
+    const size_t n = line.size();
+    uint64_t h = 0;
+    size_t at = 0, start = 0;
+    const auto endValue = [&](size_t end) {
+        if (scan.Values == keyColumn) scan.Key = line.substr(start, end - start);
+        const uint64_t salt = scan.Values < salts.size() ? salts[scan.Values] : 0;
+        scan.Hash += Finish(h ^ salt ^ ((end - start) * 0x9E3779B97F4A7C15ULL));
+        ++scan.Values;
+        h = 0;
+    };
+    for (;;) {
+        if (at + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, p + at, 8);
+            const uint64_t t = word ^ kTabs;
+            const uint64_t tabs = (t - kOnes) & ~t & kHighs;  // the lowest set bit marks the first tab
+            if (!tabs) {
+                Mix(h, word);
+                at += 8;
+                continue;
+            }
+            const size_t first = static_cast<size_t>(__builtin_ctzll(tabs)) / 8;
+            if (first) Mix(h, word & ((uint64_t{1} << (first * 8)) - 1));
+            endValue(at + first);
+            at += first + 1;
+            start = at;
+            continue;
+        }
+        uint64_t part = 0;
+        size_t shift = 0;
+        for (; at < n && p[at] != '\t'; ++at, shift += 8) part |= uint64_t{static_cast<unsigned char>(p[at])} << shift;
+        if (shift) Mix(h, part);
+        endValue(at);
+        if (at >= n) return scan;
+        start = ++at;
+    }
+}
 
 }  // namespace
 
@@ -71,8 +120,7 @@ std::optional<SyncTable> ReadSyncTable(const std::string& fileName, const std::s
         at = 3;
     }
     std::unordered_map<int32_t, size_t> seen;  // key -> line number
-    std::vector<size_t> order;  // the columns in the order of their lower-case names
-    std::vector<std::string_view> values;
+    std::vector<uint64_t> salts;  // per column, from its name
     size_t lineNumber = 0;
     bool haveHeader = false;
     while (at < text.size()) {
@@ -104,26 +152,17 @@ std::optional<SyncTable> ReadSyncTable(const std::string& fileName, const std::s
                 return std::nullopt;
             }
             for (size_t i = 0; i < names.size(); ++i) table.ColumnSet += (i ? "\t" : "") + names[i];
-            for (size_t i = 0; i < table.Columns.size(); ++i) order.push_back(i);
-            std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-                return LowerAscii(table.Columns[a]) < LowerAscii(table.Columns[b]);
-            });
+            for (const std::string& column : table.Columns) salts.push_back(NameSalt(column));
             seen.reserve(text.size() / 64);
             continue;
         }
-        values.clear();
-        for (const char *start = line.data(), *stop = line.data() + line.size();;) {
-            const auto* tab = static_cast<const char*>(std::memchr(start, '\t', static_cast<size_t>(stop - start)));
-            values.emplace_back(start, static_cast<size_t>((tab ? tab : stop) - start));
-            if (!tab) break;
-            start = tab + 1;
-        }
-        if (values.size() != table.Columns.size()) {
-            error = where() + " has " + std::to_string(values.size()) + " values, the header " +
+        const RowScan scan = ScanRow(line, salts, table.KeyColumn);
+        if (scan.Values != table.Columns.size()) {
+            error = where() + " has " + std::to_string(scan.Values) + " values, the header " +
                     std::to_string(table.Columns.size()) + " columns";
             return std::nullopt;
         }
-        const std::string keyText(values[table.KeyColumn]);
+        const std::string keyText(scan.Key);
         const auto key = ParsePLUNumber(keyText);
         if (!key) {
             error = where() + ": " + keyColumn + " '" + keyText + "' is not a number from 1 to 2147483647";
@@ -135,11 +174,7 @@ std::optional<SyncTable> ReadSyncTable(const std::string& fileName, const std::s
                     std::to_string(previous->second) + " and again on line " + std::to_string(lineNumber);
             return std::nullopt;
         }
-        // The values in the order of their column names (the state keeps the names), so that the
-        // same row with its columns reordered matches.
-        Fingerprint hash;
-        for (const size_t column : order) hash.Add(values[column]);
-        table.Rows.push_back(SyncRow{*key, hash.Value(), offset, line.size(), lineNumber});
+        table.Rows.push_back(SyncRow{*key, scan.Hash, offset, line.size(), lineNumber});
     }
     if (!haveHeader) {
         error = table.Path + " is empty (no header line)";
