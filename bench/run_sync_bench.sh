@@ -8,8 +8,9 @@
 #              (host_plu_changes, public API)
 #   everything the whole file of 20000 rows pushed again (host_plu_changes)
 # Each is a separate program run, timed from outside (process start included for all three); the
-# rounds take turns, and the scale is brought back to the 20000 rows before each. Medians, and the
-# ratios sync/changes (goal <= 1.2) and everything/sync (goal >= 40).
+# rounds take turns, and the scale is brought back to the 20000 rows before each. Medians of the
+# times, and medians of each round's ratios: sync/changes (goal <= 1.2), everything/sync (goal >= 40)
+# and, for reference, everything/changes (the same deletes bound what a sync can reach).
 # Usage: bench/run_sync_bench.sh [BUILD_DIR] [ROUNDS]   (default build, 3 rounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -102,8 +103,13 @@ changes_s=$(median < "$work/changes.times")
 everything_s=$(median < "$work/everything.times")
 "$scalink" sync "$scale" plu "$work/plu.txt" --state "$work/state.db" --verify --quiet \
   || { echo "the scale does not hold the 20000 rows at the end"; exit 1; }
-printf '  %-44s %8.3f s\n' "sync (200 changed, 100 removed)" "$sync_s" \
+# Ratios within each round (its three runs side by side), then their medians.
+paste "$work/sync.times" "$work/changes.times" "$work/everything.times" > "$work/rounds"
+ratio() { awk "{ print $1 }" "$work/rounds" | median; }
+printf '  %-50s %8.3f s\n' "sync (200 changed, 100 removed)" "$sync_s" \
   "the same changes by hand (200 rows + 100 deletes)" "$changes_s" "all 20000 rows pushed again" "$everything_s"
-printf '  %-44s %8.2f (goal <= 1.2)\n' "sync / changes by hand" "$(echo "$sync_s / $changes_s" | bc -l)"
-printf '  %-44s %8.1f (goal >= 40)\n' "everything / sync" "$(echo "$everything_s / $sync_s" | bc -l)"
+echo "  medians of the rounds' ratios:"
+printf '  %-50s %8.2f (goal <= 1.2)\n' "sync / changes by hand" "$(ratio '$1 / $2')"
+printf '  %-50s %8.1f (goal >= 40)\n' "everything / sync" "$(ratio '$3 / $1')"
+printf '  %-50s %8.1f (the most a sync could reach)\n' "everything / changes by hand" "$(ratio '$3 / $2')"
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
