@@ -1,13 +1,9 @@
 #include "items/code_page.h"
 
-#include "items/icu_converters.h"
+#include "items/text_converter.h"
+#include "items/utf8_codec.h"
 #include "items/viscii_code_page.h"
 #include "items/vietnamese_code_page.h"
-
-#include <unicode/ucnv.h>
-#include <unicode/ustring.h>
-
-#include <langinfo.h>
 
 #include <cstring>
 #include <iterator>
@@ -19,24 +15,12 @@ namespace scalink {
 
 namespace {
 
-enum class TCodec : uint8_t { UTF8, UTF16LE, UTF16BE, VISCII, LowByte, Turkish, Vietnamese, Icu };
+enum class TCodec : uint8_t { UTF8, UTF16LE, UTF16BE, VISCII, LowByte, Turkish, Vietnamese, Platform };
 
 struct TResolved {
     TCodec Codec;
-    UConverter* Converter;  // for Icu, Turkish and Vietnamese
+    TTextConverter* Converter;  // for Platform, Turkish and Vietnamese
 };
-
-bool IsUtf8Name(const char* name)
-{
-    return strcasecmp(name, "UTF-8") == 0 || strcasecmp(name, "UTF8") == 0;
-}
-
-// The C and POSIX locales report plain ASCII; those count as UTF-8.
-bool IsAsciiName(const char* name)
-{
-    return strcmp(name, "ANSI_X3.4-1968") == 0 || strcasecmp(name, "ASCII") == 0 ||
-           strcasecmp(name, "US-ASCII") == 0 || strcasecmp(name, "POSIX") == 0 || *name == '\0';
-}
 
 TResolved Resolve(int32_t cp)
 {
@@ -52,19 +36,17 @@ TResolved Resolve(int32_t cp)
         case kCodePageLowByte:
             return {TCodec::LowByte, nullptr};
         case kCodePageSystem: {
-            const char* name = nl_langinfo(CODESET);
-            if (name == nullptr || IsUtf8Name(name) || IsAsciiName(name)) return {TCodec::UTF8, nullptr};
-            UConverter* conv = IcuConverterForName(name);
-            return conv ? TResolved{TCodec::Icu, conv} : TResolved{TCodec::UTF8, nullptr};
+            TTextConverter* conv = SystemTextConverter();
+            return conv ? TResolved{TCodec::Platform, conv} : TResolved{TCodec::UTF8, nullptr};
         }
         default:
             break;
     }
-    UConverter* conv = IcuConverterForCodePage(cp);
+    TTextConverter* conv = TextConverterForCodePage(cp);
     if (conv == nullptr) return {TCodec::UTF8, nullptr};
     if (cp == kCodePageTurkish) return {TCodec::Turkish, conv};
     if (cp == kCodePageVietnamese) return {TCodec::Vietnamese, conv};
-    return {TCodec::Icu, conv};
+    return {TCodec::Platform, conv};
 }
 
 void Utf16EncodeAppend(std::u16string_view text, bool bigEndian, TMyBytes& out)
@@ -88,35 +70,6 @@ std::u16string Utf16Decode(const uint8_t* data, size_t len, bool bigEndian)
     }
     if (len % 2 != 0) text.push_back(u'\uFFFD');  // a half unit at the end
     return text;
-}
-
-void Utf8EncodeAppend(std::u16string_view text, TMyBytes& out)
-{
-    const size_t base = out.size();
-    out.resize(base + text.size() * 3);
-    int32_t written = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(reinterpret_cast<char*>(out.data() + base), static_cast<int32_t>(text.size() * 3),
-                       &written, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-    out.resize(base + (U_SUCCESS(status) ? static_cast<size_t>(written) : 0));
-}
-
-// Most text is plain ASCII: it is widened directly, and only text with other bytes goes to ICU.
-// UTF-8 never has more UTF-16 units than bytes, so Out's len units always have room.
-void Utf8DecodeInto(const uint8_t* data, size_t len, std::u16string& out)
-{
-    out.resize(len);
-    uint8_t high = 0;
-    for (size_t i = 0; i < len; ++i) {
-        high |= data[i];
-        out[i] = data[i];
-    }
-    if ((high & 0x80) == 0) return;
-    int32_t written = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(len), &written, reinterpret_cast<const char*>(data),
-                         static_cast<int32_t>(len), 0xFFFD, nullptr, &status);
-    out.resize(U_SUCCESS(status) ? static_cast<size_t>(written) : 0);
 }
 
 std::u16string Utf8Decode(const uint8_t* data, size_t len)
@@ -145,46 +98,6 @@ std::u16string LowByteDecode(const uint8_t* data, size_t len)
     return text;
 }
 
-void IcuEncodeAppend(UConverter* conv, std::u16string_view text, TMyBytes& out)
-{
-    const size_t base = out.size();
-    // Enough for every code page in practice (GB18030 needs 4 bytes per surrogate pair = 2 per unit).
-    size_t capacity = text.size() * 4 + 8;
-    for (;;) {
-        out.resize(base + capacity);
-        UErrorCode status = U_ZERO_ERROR;
-        const int32_t n =
-            ucnv_fromUChars(conv, reinterpret_cast<char*>(out.data() + base), static_cast<int32_t>(capacity),
-                            text.data(), static_cast<int32_t>(text.size()), &status);
-        if (status == U_BUFFER_OVERFLOW_ERROR && static_cast<size_t>(n) > capacity) {
-            capacity = static_cast<size_t>(n);
-            continue;
-        }
-        out.resize(base + (U_SUCCESS(status) ? static_cast<size_t>(n) : 0));
-        return;
-    }
-}
-
-std::u16string IcuDecode(UConverter* conv, const uint8_t* data, size_t len)
-{
-    // A byte never yields more than two UTF-16 units.
-    size_t capacity = len * 2 + 2;
-    std::u16string text;
-    for (;;) {
-        text.resize(capacity);
-        UErrorCode status = U_ZERO_ERROR;
-        const int32_t n =
-            ucnv_toUChars(conv, text.data(), static_cast<int32_t>(capacity),
-                          reinterpret_cast<const char*>(data), static_cast<int32_t>(len), &status);
-        if (status == U_BUFFER_OVERFLOW_ERROR && static_cast<size_t>(n) > capacity) {
-            capacity = static_cast<size_t>(n);
-            continue;
-        }
-        text.resize(U_SUCCESS(status) ? static_cast<size_t>(n) : 0);
-        return text;
-    }
-}
-
 // Windows-1254 has no place for these three; the scales use three control codes instead.
 uint8_t TurkishExtraByte(char32_t ch)
 {
@@ -200,10 +113,10 @@ uint8_t TurkishExtraByte(char32_t ch)
     }
 }
 
-void TurkishEncodeAppend(UConverter* conv, std::u16string_view text, TMyBytes& out)
+void TurkishEncodeAppend(TTextConverter* conv, std::u16string_view text, TMyBytes& out)
 {
     const size_t base = out.size();
-    IcuEncodeAppend(conv, text, out);
+    ConverterEncodeAppend(conv, text, out);
     // One byte per character: a surrogate pair became a single '?', so count code points.
     size_t pos = base;
     for (size_t i = 0; i < text.size() && pos < out.size(); ++i, ++pos) {
@@ -212,9 +125,9 @@ void TurkishEncodeAppend(UConverter* conv, std::u16string_view text, TMyBytes& o
     }
 }
 
-std::u16string TurkishDecode(UConverter* conv, const uint8_t* data, size_t len)
+std::u16string TurkishDecode(TTextConverter* conv, const uint8_t* data, size_t len)
 {
-    std::u16string text = IcuDecode(conv, data, len);
+    std::u16string text = ConverterDecode(conv, data, len);
     for (size_t i = 0; i < len && i < text.size(); ++i) {
         switch (data[i]) {
             case 25:
@@ -249,10 +162,10 @@ void AppendAscii(std::u16string_view text, TMyBytes& out)
     for (const char16_t ch : text) *dst++ = static_cast<uint8_t>(ch);
 }
 
-// Whether ICU writes every character U+0001..U+007F of the code page as that very byte (true for
-// the code pages of scales: 936, 950, 949, 932, 125x, 874 ...; false for EBCDIC or ISO-2022, say).
-// Asked once per thread and code page.
-bool IcuKeepsAscii(int32_t codePage, UConverter* conv)
+// Whether the converter writes every character U+0001..U+007F of the code page as that very byte
+// (true for the code pages of scales: 936, 950, 949, 932, 125x, 874 ...; false for EBCDIC or
+// ISO-2022, say). Asked once per thread and code page.
+bool ConverterKeepsAscii(int32_t codePage, TTextConverter* conv)
 {
     thread_local std::vector<std::pair<int32_t, bool>> known;
     for (const auto& [cp, keeps] : known)
@@ -260,7 +173,7 @@ bool IcuKeepsAscii(int32_t codePage, UConverter* conv)
     char16_t all[0x7F];
     for (size_t i = 0; i < std::size(all); ++i) all[i] = static_cast<char16_t>(i + 1);
     TMyBytes bytes;
-    IcuEncodeAppend(conv, std::u16string_view(all, std::size(all)), bytes);
+    ConverterEncodeAppend(conv, std::u16string_view(all, std::size(all)), bytes);
     bool keeps = bytes.size() == std::size(all);
     for (size_t i = 0; keeps && i < bytes.size(); ++i) keeps = bytes[i] == i + 1;
     known.emplace_back(codePage, keeps);
@@ -280,14 +193,14 @@ bool KeepsAscii(const TResolved& r, int32_t codePage)
             return false;
         case TCodec::Turkish:
         case TCodec::Vietnamese:
-        case TCodec::Icu:
+        case TCodec::Platform:
             // Code page 0 follows the locale, which may change: it always asks the converter.
-            return codePage != kCodePageSystem && IcuKeepsAscii(codePage, r.Converter);
+            return codePage != kCodePageSystem && ConverterKeepsAscii(codePage, r.Converter);
     }
     return false;
 }
 
-// Code pages whose ICU converter writes each character on its own, in one or two bytes, with no
+// Code pages whose converter writes each character on its own, in one or two bytes, with no
 // state between characters: their encodings can be remembered character by character.
 bool IsCharacterwiseCodePage(int32_t codePage)
 {
@@ -326,7 +239,7 @@ public:
         uint32_t& entry = FEntries[ch];
         if (entry == 0) {
             FScratch.clear();
-            IcuEncodeAppend(IcuConverterForCodePage(FCodePage), std::u16string_view(&ch, 1), FScratch);
+            ConverterEncodeAppend(TextConverterForCodePage(FCodePage), std::u16string_view(&ch, 1), FScratch);
             if (FScratch.size() > 2) {
                 entry = kKnown | kTooLong;
             } else {
@@ -351,9 +264,7 @@ TCharEncodings* CharEncodingsFor(int32_t codePage)
     for (const auto& encodings : known)
         if (encodings->CodePage() == codePage) return encodings.get();
     const TResolved r = Resolve(codePage);
-    if (r.Codec != TCodec::Icu || !IsCharacterwiseCodePage(codePage)) return nullptr;
-    const UConverterType type = ucnv_getType(r.Converter);
-    if ((type != UCNV_SBCS && type != UCNV_DBCS && type != UCNV_MBCS) || ucnv_getMaxCharSize(r.Converter) > 2)
+    if (r.Codec != TCodec::Platform || !IsCharacterwiseCodePage(codePage) || !ConverterIsCharacterwise(r.Converter))
         return nullptr;
     known.push_back(std::make_unique<TCharEncodings>(codePage));
     return known.back().get();
@@ -481,8 +392,8 @@ void EncodeTextAppend(std::u16string_view Text, int32_t CodePage, TMyBytes& Out)
         case TCodec::Vietnamese:
             VietnameseEncodeAppend(r.Converter, Text, Out);
             break;
-        case TCodec::Icu:
-            IcuEncodeAppend(r.Converter, Text, Out);
+        case TCodec::Platform:
+            ConverterEncodeAppend(r.Converter, Text, Out);
             break;
     }
 }
@@ -515,20 +426,13 @@ std::u16string DecodeText(const uint8_t* Data, size_t Len, int32_t CodePage)
             return TurkishDecode(r.Converter, Data, Len);
         case TCodec::Vietnamese:
             return VietnameseDecode(r.Converter, Data, Len);
-        case TCodec::Icu:
-            return IcuDecode(r.Converter, Data, Len);
+        case TCodec::Platform:
+            return ConverterDecode(r.Converter, Data, Len);
     }
     return {};
 }
 
 void DecodeUtf8Into(const uint8_t* Data, size_t Len, std::u16string& Out) { Utf8DecodeInto(Data, Len, Out); }
-
-int32_t SystemCodePage()
-{
-    const char* name = nl_langinfo(CODESET);
-    if (name == nullptr || IsUtf8Name(name) || IsAsciiName(name)) return kCodePageUTF8;
-    return 0;
-}
 
 bool IsCodePageSupported(int32_t CodePage)
 {
@@ -541,7 +445,7 @@ bool IsCodePageSupported(int32_t CodePage)
         case kCodePageLowByte:
             return true;
         default:
-            return IcuConverterForCodePage(CodePage) != nullptr;
+            return TextConverterForCodePage(CodePage) != nullptr;
     }
 }
 

@@ -1,9 +1,11 @@
-// Text <-> bytes by code page. Windows code page numbers are mapped onto ICU converters; two code
-// pages of the library's own (kCodePageVISCII, kCodePageLowByte) are implemented here by hand.
+// Text <-> bytes by code page. Windows code page numbers are mapped onto the platform's converters
+// (text_converter.h: ICU on Linux, the system's on Windows); UTF-8, UTF-16 and two code pages of the
+// library's own (kCodePageVISCII, kCodePageLowByte) are implemented here by hand.
 //
-// Code page 0 is the process locale's character set (nl_langinfo(CODESET)); a UTF-8, C or POSIX
-// locale means UTF-8. A code page that ICU does not know (and any negative number) is treated as
-// UTF-8: it keeps every character, and its ASCII part matches every code page a scale uses.
+// Code page 0 is the process locale's character set (nl_langinfo(CODESET)) on Linux, where a UTF-8, C
+// or POSIX locale means UTF-8, and the ANSI code page (GetACP) on Windows. A code page that the
+// platform does not know (and any negative number) is treated as UTF-8: it keeps every character, and
+// its ASCII part matches every code page a scale uses.
 #pragma once
 
 #include "support/my_types.h"

@@ -6,6 +6,7 @@
 #include "protocol/sttp_frame.h"
 #include "items/task_context.h"
 #include "protocol/timeout_params.h"
+#include "support/local_time.h"
 #include "support/my_lock.h"
 #include "support/stream.h"
 
@@ -219,8 +220,7 @@ int32_t TSDKSttpCustomItem::UPDataCountAt(const TMyBytes& Counts, int Slot)
 
 TMyBytes TSDKSttpCustomItem::ClockData(std::time_t When)
 {
-    std::tm local{};
-    localtime_r(&When, &local);
+    const std::tm local = LocalTimeOf(When);
     return {PackTwoDigits(local.tm_year % 100), PackTwoDigits(local.tm_mon + 1), PackTwoDigits(local.tm_mday),
             PackTwoDigits(local.tm_hour),       PackTwoDigits(local.tm_min),     PackTwoDigits(local.tm_sec),
             0};

@@ -1,5 +1,7 @@
 #include "items/decimal_text.h"
 
+#include "support/uint128.h"
+
 #include <clocale>
 #include <cstdio>
 #include <limits>
@@ -8,7 +10,8 @@
 namespace scalink {
 namespace {
 
-using int128 = __int128;
+// The products below reach 2^127: 128 bits, unsigned (the sign is kept apart).
+using uint128 = TUint128;
 
 constexpr uint64_t kMaxDigitsBeforeFull = std::numeric_limits<uint64_t>::max() / 10;
 
@@ -41,9 +44,9 @@ bool IsDigit(CharT c)
     return c >= '0' && c <= '9';
 }
 
-int128 Pow10(int exponent)
+uint128 Pow10(int exponent)
 {
-    int128 result = 1;
+    uint128 result = 1;
     for (int i = 0; i < exponent; ++i) result *= 10;
     return result;
 }
@@ -179,8 +182,8 @@ int64_t ScaleDecimal(const TDecimalText& value, int64_t multiple, TRounding roun
         const auto result = static_cast<int64_t>(magnitude);
         return negative ? -result : result;
     }
-    int128 magnitude = static_cast<int128>(value.Digits) * static_cast<int128>(absMultiple);
-    constexpr int128 kLimit = static_cast<int128>(std::numeric_limits<int64_t>::max());
+    uint128 magnitude = uint128(value.Digits) * uint128(absMultiple);
+    constexpr uint128 kLimit = uint128(static_cast<uint64_t>(std::numeric_limits<int64_t>::max()));
     if (value.Exponent >= 0) {
         for (int32_t i = 0; i < value.Exponent && magnitude != 0; ++i) {
             magnitude *= 10;
@@ -189,10 +192,10 @@ int64_t ScaleDecimal(const TDecimalText& value, int64_t multiple, TRounding roun
     } else if (-value.Exponent > 38) {
         magnitude = 0;  // below 2^127 / 10^39, far under half a unit
     } else {
-        magnitude = RoundedQuotient<int128>(magnitude, Pow10(-value.Exponent), value.Inexact, rounding);
+        magnitude = RoundedQuotient<uint128>(magnitude, Pow10(-value.Exponent), value.Inexact, rounding);
     }
     if (magnitude > kLimit) throw std::out_of_range("decimal value out of range");
-    const int64_t result = static_cast<int64_t>(magnitude);
+    const auto result = static_cast<int64_t>(magnitude.Low());
     return negative ? -result : result;
 }
 

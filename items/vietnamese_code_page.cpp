@@ -1,7 +1,7 @@
 #include "items/vietnamese_code_page.h"
 
-#include <unicode/ucnv.h>
-#include <unicode/unorm2.h>
+#include "items/text_converter.h"
+#include "items/unicode_normalize.h"
 
 #include <algorithm>
 #include <array>
@@ -15,18 +15,13 @@ namespace {
 // decodes from a byte is exactly what encodes back to it.
 class TVietnameseTable {
 public:
-    explicit TVietnameseTable(UConverter* conv)
+    explicit TVietnameseTable(TTextConverter* conv)
     {
         for (int b = 0x80; b <= 0xFF; ++b) {
-            const char byte = static_cast<char>(b);
-            char16_t ch[2] = {};
-            UErrorCode status = U_ZERO_ERROR;
-            ucnv_reset(conv);
-            const int32_t n = ucnv_toUChars(conv, ch, 2, &byte, 1, &status);
-            if (U_SUCCESS(status) && n == 1 && ch[0] != 0xFFFD && ch[0] != 0x1A)
-                FEntries[FCount++] = {ch[0], static_cast<uint8_t>(b)};
+            const uint8_t byte = static_cast<uint8_t>(b);
+            const std::u16string ch = ConverterDecode(conv, &byte, 1);
+            if (ch.size() == 1 && ch[0] != 0xFFFD && ch[0] != 0x1A) FEntries[FCount++] = {ch[0], byte};
         }
-        ucnv_reset(conv);
         std::sort(FEntries.begin(), FEntries.begin() + FCount);
     }
 
@@ -49,17 +44,6 @@ bool IsToneMark(char16_t ch)
     return ch == 0x0300 || ch == 0x0301 || ch == 0x0303 || ch == 0x0309 || ch == 0x0323;
 }
 
-std::u16string Normalize(const UNormalizer2* form, std::u16string_view text)
-{
-    std::u16string out(text.size() * 3 + 4, u'\0');
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t n = unorm2_normalize(form, text.data(), static_cast<int32_t>(text.size()), out.data(),
-                                       static_cast<int32_t>(out.size()), &status);
-    if (U_FAILURE(status)) return std::u16string(text);
-    out.resize(static_cast<size_t>(n));
-    return out;
-}
-
 bool IsAscii(std::u16string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char16_t ch) { return ch < 0x80; });
@@ -67,10 +51,9 @@ bool IsAscii(std::u16string_view text)
 
 // One character the table does not hold: its base letter (composed with every mark but the tone)
 // and its tone mark, when the table holds both; nothing otherwise.
-bool AppendSplit(const TVietnameseTable& table, const UNormalizer2* nfc, const UNormalizer2* nfd, char16_t ch,
-                 TMyBytes& out)
+bool AppendSplit(const TVietnameseTable& table, char16_t ch, TMyBytes& out)
 {
-    const std::u16string parts = Normalize(nfd, std::u16string_view(&ch, 1));
+    const std::u16string parts = NormalizeNfd(std::u16string_view(&ch, 1));
     std::u16string rest;
     char16_t tone = 0;
     for (const char16_t part : parts) {
@@ -81,7 +64,7 @@ bool AppendSplit(const TVietnameseTable& table, const UNormalizer2* nfc, const U
         }
     }
     if (tone == 0) return false;
-    const std::u16string base = Normalize(nfc, rest);
+    const std::u16string base = NormalizeNfc(rest);
     if (base.size() != 1) return false;
     const uint8_t baseByte = table.ByteOf(base[0]), toneByte = table.ByteOf(tone);
     if (baseByte == 0 || toneByte == 0) return false;
@@ -92,16 +75,12 @@ bool AppendSplit(const TVietnameseTable& table, const UNormalizer2* nfc, const U
 
 }  // namespace
 
-void VietnameseEncodeAppend(UConverter* Conv, std::u16string_view Text, TMyBytes& Out)
+void VietnameseEncodeAppend(TTextConverter* Converter, std::u16string_view Text, TMyBytes& Out)
 {
-    static const TVietnameseTable table(Conv);
-    UErrorCode status = U_ZERO_ERROR;
-    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
-    const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
-    if (U_FAILURE(status)) return;
+    static const TVietnameseTable table(Converter);
     // Decomposed input (a letter followed by its marks) is composed first, so that every letter is
     // judged whole.
-    const std::u16string text = IsAscii(Text) ? std::u16string(Text) : Normalize(nfc, Text);
+    const std::u16string text = IsAscii(Text) ? std::u16string(Text) : NormalizeNfc(Text);
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t ch = text[i];
         if (const uint8_t b = table.ByteOf(ch); b != 0 || ch == 0) {
@@ -110,21 +89,14 @@ void VietnameseEncodeAppend(UConverter* Conv, std::u16string_view Text, TMyBytes
         }
         // A character outside the Basic Multilingual Plane is one "?", as the converter writes it.
         if ((ch & 0xFC00) == 0xD800 && i + 1 < text.size() && (text[i + 1] & 0xFC00) == 0xDC00) ++i;
-        if (!AppendSplit(table, nfc, nfd, ch, Out)) Out.push_back('?');
+        if (!AppendSplit(table, ch, Out)) Out.push_back('?');
     }
 }
 
-std::u16string VietnameseDecode(UConverter* Conv, const uint8_t* Data, size_t Len)
+std::u16string VietnameseDecode(TTextConverter* Converter, const uint8_t* Data, size_t Len)
 {
-    std::u16string text(Len, u'\0');
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t n = ucnv_toUChars(Conv, text.data(), static_cast<int32_t>(text.size()),
-                                    reinterpret_cast<const char*>(Data), static_cast<int32_t>(Len), &status);
-    if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return {};
-    text.resize(static_cast<size_t>(std::max(n, 0)));
-    if (IsAscii(text)) return text;
-    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
-    return U_FAILURE(status) ? text : Normalize(nfc, text);
+    const std::u16string text = ConverterDecode(Converter, Data, Len);
+    return IsAscii(text) ? text : NormalizeNfc(text);
 }
 
 }  // namespace scalink

@@ -12,16 +12,17 @@
 #include <string>
 #include <string_view>
 
-struct UConverter;
 
 namespace scalink {
+
+struct TTextConverter;
 
 inline constexpr int32_t kCodePageVietnamese = 1258;
 
 // Appends Text in code page 1258: every character the table holds as it is; a toned letter it does
 // not hold as its base letter and tone mark; anything else as "?". Conv is the code page's converter.
-void VietnameseEncodeAppend(UConverter* Conv, std::u16string_view Text, TMyBytes& Out);
+void VietnameseEncodeAppend(TTextConverter* Conv, std::u16string_view Text, TMyBytes& Out);
 // Bytes of code page 1258 as text, toned letters composed (NFC).
-std::u16string VietnameseDecode(UConverter* Conv, const uint8_t* Data, size_t Len);
+std::u16string VietnameseDecode(TTextConverter* Conv, const uint8_t* Data, size_t Len);
 
 }  // namespace scalink

@@ -1,4 +1,5 @@
-// A 32-bit picture (cairo image surface) with its canvas; white where nothing is drawn.
+// A 32-bit picture that owns its pixels, with its canvas; white where nothing is drawn. The platform's
+// drawing (cairo on Linux, GDI on Windows) works on these pixels in place or on a copy.
 #pragma once
 
 #include "label/canvas_attributes.h"
@@ -6,8 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-
-typedef struct _cairo_surface cairo_surface_t;
+#include <vector>
 
 namespace scalink {
 
@@ -42,20 +42,20 @@ public:
 
     TCanvas& Canvas() { return *FCanvas; }
 
-    // Raw rows for the canvas: 32 bits per pixel, 0x00RRGGBB. Call BeginDirectAccess before reading
-    // or writing them and EndDirectAccess after writing, so that cairo's view stays in step.
-    cairo_surface_t* Surface() const { return FSurface; }
-    uint32_t* ScanLine(int32_t Y) const;
-    void BeginDirectAccess() const;
-    void EndDirectAccess() const;
+    // Raw rows, one after the other without gaps: 32 bits per pixel, 0x00RRGGBB (the top byte is
+    // not part of the colour).
+    uint32_t* ScanLine(int32_t Y) { return FPixels.data() + static_cast<size_t>(Y) * static_cast<size_t>(FWidth); }
+    const uint32_t* ScanLine(int32_t Y) const
+    {
+        return FPixels.data() + static_cast<size_t>(Y) * static_cast<size_t>(FWidth);
+    }
 
-    // Writes the picture as PNG; false when the file cannot be written or the picture is empty.
+    // Writes the picture as PNG; false when the file cannot be written or the picture is empty. One
+    // implementation per platform.
     bool SaveToPng(const std::filesystem::path& FileName) const;
 
 private:
-    void Replace(cairo_surface_t* Surface, int32_t AWidth, int32_t AHeight);
-
-    cairo_surface_t* FSurface = nullptr;
+    std::vector<uint32_t> FPixels;
     int32_t FWidth = 0;
     int32_t FHeight = 0;
     std::unique_ptr<TCanvas> FCanvas;

@@ -1,66 +1,31 @@
 #include "label/canvas.h"
 
 #include "label/bitmap.h"
-#include "label/cairo_color.h"
-
-#include <cairo.h>
+#include "support/uint128.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <numbers>
 
 namespace scalink {
 
 namespace {
 
-// cairo keeps coordinates in 24.8 fixed point: geometry beyond this is not handed to it.
-constexpr int64_t kMaxCairoCoordinate = 4'000'000;
-constexpr int32_t kMaxPenWidth = kMaxBitmapSide;
-
-bool CairoSafe(int64_t V) { return std::llabs(V) <= kMaxCairoCoordinate; }
-
-int32_t EffectivePenWidth(const TPen& Pen) { return std::clamp(Pen.Width, 1, kMaxPenWidth); }
-
-// A cairo context that strokes with the pen as GDI does: no antialiasing, round ends and joins.
-cairo_t* NewPenContext(TBitmap& Target, const TPen& Pen)
+// (K * Rise + N) divided by 2N, quotient and remainder.
+TUint128::TDivMod RoundedStep(uint64_t K, uint64_t Rise, uint64_t N)
 {
-    cairo_t* cr = cairo_create(Target.Surface());
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    SetCairoSourceColor(cr, Pen.Color);
-    cairo_set_line_width(cr, EffectivePenWidth(Pen));
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    return cr;
-}
-
-// Liang-Barsky: shortens the segment to the box; false when nothing of it lies inside.
-bool ClipSegment(double& X0, double& Y0, double& X1, double& Y1, double MinX, double MinY, double MaxX,
-                 double MaxY)
-{
-    double t0 = 0, t1 = 1;
-    const double dx = X1 - X0, dy = Y1 - Y0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {X0 - MinX, MaxX - X0, Y0 - MinY, MaxY - Y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    const double x0 = X0 + t0 * dx, y0 = Y0 + t0 * dy;
-    X1 = X0 + t1 * dx;
-    Y1 = Y0 + t1 * dy;
-    X0 = x0;
-    Y0 = y0;
-    return true;
+    return TUint128::DivMod(TUint128(K) * Rise + N, TUint128(N) * 2);
 }
 
 }  // namespace
+
+int32_t EffectivePenWidth(const TPen& Pen) { return std::clamp(Pen.Width, 1, kMaxBitmapSide); }
+
+int32_t FontPixels(int32_t Points)
+{
+    constexpr int32_t kDefaultFontPoints = 12, kMaxFontPoints = 1000;
+    int64_t p = Points == 0 ? kDefaultFontPoints : std::min<int64_t>(std::llabs(int64_t{Points}), kMaxFontPoints);
+    return static_cast<int32_t>((p * 96 + 36) / 72);
+}
 
 void TCanvas::LineTo(int32_t X, int32_t Y)
 {
@@ -92,64 +57,26 @@ void TCanvas::LineTo(int32_t X, int32_t Y)
     }
     if (kLo >= kHi) return;
     const uint32_t pixel = ColorToPixel(FPen.Color);
-    FTarget->BeginDirectAccess();
+    // The minor offset of step k is (2 k |minorDelta| + n) div 2n, rounded to the nearer pixel. It is
+    // computed exactly once for kLo (the product may exceed 64 bits) and then carried step by step.
+    const uint64_t rise = static_cast<uint64_t>(std::llabs(minorDelta)) * 2, run = static_cast<uint64_t>(n) * 2;
+    const TUint128::TDivMod first = RoundedStep(static_cast<uint64_t>(kLo), rise, static_cast<uint64_t>(n));
+    uint64_t quotient = first.Quotient.Low(), remainder = first.Remainder.Low();
     for (int64_t k = kLo; k < kHi; ++k) {
+        if (k > kLo) {
+            remainder += rise;  // rise <= run: at most one carry
+            if (remainder >= run) {
+                remainder -= run;
+                ++quotient;
+            }
+        }
         const int64_t major = majorStart + k * majorStep;
-        // 128 bits: far-away end points make the product exceed 64 bits.
-        const auto offset = static_cast<int64_t>((__int128{2} * k * std::llabs(minorDelta) + n) / (__int128{2} * n));
+        const auto offset = static_cast<int64_t>(quotient);
         const int64_t minor = minorStart + (minorDelta < 0 ? -offset : offset);
         if (minor < 0 || minor >= minorSize) continue;
         const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
         FTarget->ScanLine(static_cast<int32_t>(y))[x] = pixel;
     }
-    FTarget->EndDirectAccess();
-}
-
-void TCanvas::StrokeWide(TPoint From, TPoint To)
-{
-    const int32_t width = EffectivePenWidth(FPen);
-    const double offset = (width % 2) ? 0.5 : 0.0;
-    double x0 = From.X + offset, y0 = From.Y + offset, x1 = To.X + offset, y1 = To.Y + offset;
-    const double margin = width + 2.0;
-    if (!ClipSegment(x0, y0, x1, y1, -margin, -margin, FTarget->Width() + margin, FTarget->Height() + margin))
-        return;
-    cairo_t* cr = NewPenContext(*FTarget, FPen);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_stroke(cr);
-    cairo_destroy(cr);
-}
-
-void TCanvas::Arc(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, int32_t X3, int32_t Y3, int32_t X4,
-                  int32_t Y4)
-{
-    if (!FTarget || FTarget->Empty()) return;
-    if (Right < Left) std::swap(Left, Right);
-    if (Bottom < Top) std::swap(Top, Bottom);
-    if (!CairoSafe(Left) || !CairoSafe(Right) || !CairoSafe(Top) || !CairoSafe(Bottom)) return;
-    if (Right - Left < 2 || Bottom - Top < 2) {
-        // Too thin for a curve: the box itself is all there is of the ellipse.
-        const TBrush saved = FBrush;
-        FBrush = TBrush{FPen.Color, bsSolid};
-        FillRect(TRect{Left, Top, Right, Bottom});
-        FBrush = saved;
-        return;
-    }
-    // The path runs through pixel centres, so the outermost pixels are Left and Right - 1.
-    const double cx = (int64_t{Left} + Right) / 2.0, cy = (int64_t{Top} + Bottom) / 2.0;
-    const double rx = (int64_t{Right} - Left - 1) / 2.0, ry = (int64_t{Bottom} - Top - 1) / 2.0;
-    const double a3 = std::atan2((Y3 - cy) / ry, (X3 - cx) / rx);
-    double a4 = std::atan2((Y4 - cy) / ry, (X4 - cx) / rx);
-    if (a4 == a3) a4 = a3 - 2 * std::numbers::pi;
-    cairo_t* cr = NewPenContext(*FTarget, FPen);
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_path(cr);
-    cairo_arc_negative(cr, 0, 0, 1, a3, a4);  // counter-clockwise on the screen
-    cairo_restore(cr);  // the pen keeps its width whatever the ellipse's scale
-    cairo_stroke(cr);
-    cairo_destroy(cr);
 }
 
 void TCanvas::FillRect(const TRect& R)
@@ -159,15 +86,12 @@ void TCanvas::FillRect(const TRect& R)
     const int32_t top = std::max(R.Top, 0), bottom = std::min(R.Bottom, FTarget->Height());
     if (left >= right || top >= bottom) return;
     const uint32_t pixel = ColorToPixel(FBrush.Color);
-    FTarget->BeginDirectAccess();
     for (int32_t y = top; y < bottom; ++y) std::fill(FTarget->ScanLine(y) + left, FTarget->ScanLine(y) + right, pixel);
-    FTarget->EndDirectAccess();
 }
 
 void TCanvas::DrawFocusRect(const TRect& R)
 {
     if (!FTarget || R.Right <= R.Left || R.Bottom <= R.Top) return;
-    FTarget->BeginDirectAccess();
     auto invert = [this](int64_t x, int64_t y) {
         if (x < 0 || y < 0 || x >= FTarget->Width() || y >= FTarget->Height() || ((x + y) & 1)) return;
         FTarget->ScanLine(static_cast<int32_t>(y))[x] ^= 0xFFFFFF;
@@ -181,7 +105,6 @@ void TCanvas::DrawFocusRect(const TRect& R)
         invert(l, y);
         if (r != l) invert(r, y);
     }
-    FTarget->EndDirectAccess();
 }
 
 void TCanvas::Draw(int32_t X, int32_t Y, const TBitmap& Picture)
@@ -196,8 +119,6 @@ void TCanvas::StretchDraw(const TRect& Dest, const TBitmap& Picture)
     const int32_t left = std::max(Dest.Left, 0), right = std::min(Dest.Right, FTarget->Width());
     const int32_t top = std::max(Dest.Top, 0), bottom = std::min(Dest.Bottom, FTarget->Height());
     if (left >= right || top >= bottom) return;
-    Picture.BeginDirectAccess();
-    FTarget->BeginDirectAccess();
     for (int32_t y = top; y < bottom; ++y) {
         // The source pixel under the centre of each destination pixel.
         const int64_t sy = std::min<int64_t>((2 * (y - int64_t{Dest.Top}) + 1) * Picture.Height() / (2 * dh),
@@ -210,7 +131,6 @@ void TCanvas::StretchDraw(const TRect& Dest, const TBitmap& Picture)
             dst[x] = src[sx];
         }
     }
-    FTarget->EndDirectAccess();
 }
 
 void TCanvas::DrawTurned(const TRect& Dest, int32_t Rotation, const TBitmap& Picture)
@@ -230,8 +150,6 @@ void TCanvas::DrawTurned(const TRect& Dest, int32_t Rotation, const TBitmap& Pic
     x1 = std::min<int64_t>(x1, FTarget->Width());
     y1 = std::min<int64_t>(y1, FTarget->Height());
     if (x0 >= x1 || y0 >= y1) return;
-    Picture.BeginDirectAccess();
-    FTarget->BeginDirectAccess();
     for (int64_t y = y0; y < y1; ++y) {
         uint32_t* dst = FTarget->ScanLine(static_cast<int32_t>(y));
         for (int64_t x = x0; x < x1; ++x) {
@@ -245,7 +163,6 @@ void TCanvas::DrawTurned(const TRect& Dest, int32_t Rotation, const TBitmap& Pic
             dst[x] = Picture.ScanLine(static_cast<int32_t>(j))[i];
         }
     }
-    FTarget->EndDirectAccess();
 }
 
 }  // namespace scalink

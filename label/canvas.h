@@ -12,6 +12,12 @@ namespace scalink {
 
 class TBitmap;
 
+// The width a pen draws with: 1 for 0 or less, at most a picture's side.
+int32_t EffectivePenWidth(const TPen& Pen);
+// A font size in points as pixels at 96 dots per inch, rounded as the platform's MulDiv does; 0 means
+// 12 points, and sizes are capped at 1000 points.
+int32_t FontPixels(int32_t Points);
+
 class TCanvas {
 public:
     TCanvas() = default;
@@ -55,6 +61,7 @@ public:
     void DrawText(const std::u16string& Text, const TRect& R);
 
 private:
+    // A pen wider than one dot: through the platform's drawing library.
     void StrokeWide(TPoint From, TPoint To);
 
     TBitmap* FTarget = nullptr;

@@ -5,10 +5,9 @@
 #include "items/item_columns.h"
 #include "items/task_context.h"
 #include "protocol/sttp_frame.h"
+#include "support/ini_entries.h"
 #include "support/stream.h"
 
-#include <ini.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,24 +20,11 @@
 namespace scalink {
 namespace {
 
-struct TIniEntry {
-    std::string Section;
-    std::string Key;
-    std::string Value;
-};
-
-int CollectEntry(void* user, const char* section, const char* name, const char* value)
-{
-    if (name) static_cast<std::vector<TIniEntry>*>(user)->push_back({section, name, value ? value : ""});
-    return 1;  // a malformed line must not hide later ones
-}
-
 // The INI file's entries in file order, from the task's loaded file in any of the encodings an
 // import file may have (read as UTF-8 for the parser).
 std::vector<TIniEntry> ReadIniEntries(TStream* Stream, int32_t CodePage)
 {
-    std::vector<TIniEntry> entries;
-    if (!Stream) return entries;
+    if (!Stream) return {};
     Stream->SetPosition(0);
     TMyBytes bytes = Stream->ReadRest();
     size_t skip = 0;
@@ -48,9 +34,7 @@ std::vector<TIniEntry> ReadIniEntries(TStream* Stream, int32_t CodePage)
     if ((CodePage == kCodePageUTF16LE || CodePage == kCodePageUTF16BE) && bytes.size() >= 2) skip = 2;
     const std::u16string text = DecodeText(bytes.data() + skip, bytes.size() - skip, CodePage);
     const TMyBytes utf8 = EncodeText(text, kCodePageUTF8);
-    const std::string content(utf8.begin(), utf8.end());
-    ini_parse_string(content.c_str(), CollectEntry, &entries);
-    return entries;
+    return ParseIniText(std::string(utf8.begin(), utf8.end()));
 }
 
 std::u16string Utf16(const std::string& Text)
@@ -86,7 +70,7 @@ TSDKSttpFontItem::TSDKSttpFontItem(TSDKTaskContext* SttpProtocol) : TSDKSttpCust
     const TSKDExecParams& params = ExecParams();
     const std::string language = std::to_string(DeviceInfo().ALanguage);
     for (const TIniEntry& entry : ReadIniEntries(params.FileStream, params.FileCodePage)) {
-        if (strcasecmp(entry.Section.c_str(), "CodePage") == 0 && entry.Key == language) {
+        if (SameIniName(entry.Section, "CodePage") && entry.Key == language) {
             FCodePage = IntegerOr(entry.Value, 0, 0);
         } else if (entry.Section == language) {
             FCMDs.push_back(IntegerOr(entry.Key, 16, 0));

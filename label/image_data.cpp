@@ -51,14 +51,12 @@ TBitmap BitsToPicture(const uint8_t* Bits, size_t Count, int32_t Width, int32_t 
     TBitmap picture(Width, Height);
     const size_t bits = Count * 8;
     const uint32_t black = ColorToPixel(clBlack);
-    picture.BeginDirectAccess();
     size_t bit = 0;
     for (int32_t y = 0; y < picture.Height() && bit < bits; ++y) {
         uint32_t* row = picture.ScanLine(y);
         for (int32_t x = 0; x < picture.Width() && bit < bits; ++x, ++bit)
             if (Bits[bit / 8] & (0x80 >> (bit % 8))) row[x] = black;
     }
-    picture.EndDirectAccess();
     return picture;
 }
 

@@ -129,7 +129,6 @@ TMyBytes PackLabelPicture(const TBitmap& Picture)
     // beyond the last whole byte are not sent.
     TMyBytes packed(static_cast<size_t>(width * height / 8), 0);
     const size_t bits = packed.size() * 8;
-    Picture.BeginDirectAccess();
     size_t bit = 0;
     for (int64_t y = 0; y < height && bit < bits; ++y) {
         const uint32_t* row = Picture.ScanLine(static_cast<int32_t>(y));
@@ -143,15 +142,12 @@ TBitmap MonochromeLabelPicture(const TBitmap& Picture)
 {
     TBitmap shown(Picture.Width(), Picture.Height());
     const uint32_t black = ColorToPixel(clBlack);
-    Picture.BeginDirectAccess();
-    shown.BeginDirectAccess();
     for (int32_t y = 0; y < Picture.Height(); ++y) {
         const uint32_t* from = Picture.ScanLine(y);
         uint32_t* to = shown.ScanLine(y);
         for (int32_t x = 0; x < Picture.Width(); ++x)
             if (IsPrintedPixel(from[x] & 0xFFFFFF)) to[x] = black;
     }
-    shown.EndDirectAccess();
     return shown;
 }
 

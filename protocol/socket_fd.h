@@ -1,5 +1,8 @@
-// Small POSIX socket helpers shared by the UDP and TCP clients and the scale emulator.
+// Small POSIX socket helpers of the Linux side: the library's sockets (net_socket_posix.cpp), the
+// scale emulator and the tests.
 #pragma once
+
+#include "protocol/deadline.h"
 
 #include <netinet/in.h>
 
@@ -36,16 +39,5 @@ std::optional<sockaddr_in> MakeSockAddr(const std::string& host, uint16_t port);
 // Waits until fd is readable (or has an error or hang-up pending), at most timeoutMs (negative counts
 // as 0). Returns false on time-out.
 bool WaitReadable(int fd, int timeoutMs);
-
-// Milliseconds left until deadline, never negative.
-class TDeadline {
-public:
-    explicit TDeadline(int timeoutMs);
-    int RemainingMs() const;
-    bool Expired() const { return RemainingMs() == 0; }
-
-private:
-    int64_t endNs_;
-};
 
 }  // namespace scalink

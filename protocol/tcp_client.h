@@ -3,7 +3,7 @@
 #pragma once
 
 #include "protocol/socket_client.h"
-#include "protocol/socket_fd.h"
+#include "protocol/net_socket.h"
 
 namespace scalink {
 
@@ -31,7 +31,7 @@ private:
     // Exactly len more bytes appended to out, each wait up to TimeOut ms.
     bool ReadExactly(TMyBytes& out, size_t len, int32_t TimeOut);
 
-    TSocketFd FTCPClient;
+    TNetSocket FTCPClient;
 };
 
 }  // namespace scalink

@@ -1,9 +1,8 @@
 #include "protocol/timeout_params.h"
 
+#include "support/environment.h"
+#include "support/ini_entries.h"
 #include "support/library_path.h"
-
-#include <ini.h>
-#include <strings.h>
 
 #include <atomic>
 #include <cerrno>
@@ -35,25 +34,16 @@ std::optional<int32_t> ParseInt32(const char* text)
     return static_cast<int32_t>(value);
 }
 
-struct TIniLookup {
-    const char* Section;
-    const char* Key;
-    std::optional<std::string> Value;  // first occurrence wins, as with Windows profile reads
-};
-
-int CollectValue(void* user, const char* section, const char* name, const char* value)
-{
-    auto* lookup = static_cast<TIniLookup*>(user);
-    if (!lookup->Value && strcasecmp(section, lookup->Section) == 0 && strcasecmp(name, lookup->Key) == 0)
-        lookup->Value = value ? value : "";
-    return 1;  // keep parsing: a malformed line must not hide later keys
-}
-
 int32_t ReadIniInt(const std::filesystem::path& file, const char* section, const char* key, int32_t fallback)
 {
-    TIniLookup lookup{section, key, std::nullopt};
-    if (ini_parse(file.c_str(), CollectValue, &lookup) < 0 || !lookup.Value) return fallback;
-    return ParseInt32(lookup.Value->c_str()).value_or(fallback);
+    const auto entries = ReadIniFile(file);
+    if (!entries) return fallback;
+    // The first occurrence wins, as with Windows profile reads; a malformed line hides no later key.
+    for (const TIniEntry& entry : *entries) {
+        if (SameIniName(entry.Section, section) && SameIniName(entry.Key, key))
+            return ParseInt32(entry.Value.c_str()).value_or(fallback);
+    }
+    return fallback;
 }
 
 bool FileExists(const std::filesystem::path& file)
@@ -89,8 +79,7 @@ void LoadTimeOutParamsOnFirstUse() { g_loadPending.store(true, std::memory_order
 
 std::filesystem::path ConfigFilePath()
 {
-    const char* named = std::getenv(kConfigEnvVar);
-    if (named && *named) return named;
+    if (auto named = EnvironmentPath(kConfigEnvVar)) return *named;
     return LibraryIniPath();
 }
 

@@ -1,79 +1,59 @@
 #include "protocol/udp_client.h"
 
+#include "protocol/deadline.h"
 #include "protocol/icmp_echo.h"
 #include "protocol/sttp_frame.h"
 #include "support/ip_address.h"
 
-#include <arpa/inet.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-
 #include <algorithm>
-#include <cerrno>
 
 namespace scalink {
 
 TSDKUDPClientClass::TSDKUDPClientClass(const std::u16string& Host, uint16_t Port)
     : TSDKSocketClientClass(Host, Port),
-      FUDPClient(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)),
-      FRecvData(kRecvBufferSize)
+      FUDPClient(TNetSocket::OpenUdp()),
+      FRecvData(kRecvBufferSize)  // the per-datagram buffer
 {
-    if (FUDPClient.Valid()) {
-        // A network-section search goes to a directed broadcast address.
-        const int on = 1;
-        ::setsockopt(FUDPClient.Get(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-        // The kernel's own queue keeps its default size: the 8192 bytes are the per-datagram buffer,
-        // and a search answered by many scales at once needs room for all of their answers.
-    }
 }
 
-TSDKUDPClientClass::TSDKUDPClientClass(uint32_t Host, uint16_t Port) : TSDKUDPClientClass(AddrToText(Host), Port) {}
+TSDKUDPClientClass::TSDKUDPClientClass(uint32_t Host, uint16_t Port)
+    : TSDKUDPClientClass(AddrToText(Host), Port)
+{
+}
 
 bool TSDKUDPClientClass::ConnectToPeer()
 {
-    const auto addr = MakeSockAddr(FHost, FPort);
-    if (!FUDPClient.Valid() || !addr) return false;
-    FConnected = ::connect(FUDPClient.Get(), reinterpret_cast<const sockaddr*>(&*addr), sizeof *addr) == 0;
+    const auto peer = MakeNetEndpoint(FHost, FPort);
+    if (!FUDPClient.Valid() || !peer) return false;
+    FConnected = FUDPClient.ConnectUdp(*peer);
     return FConnected;
 }
 
 void TSDKUDPClientClass::SendData(const TMyBytes& SendData)
 {
     if (FConnected) {
-        ::send(FUDPClient.Get(), SendData.data(), SendData.size(), 0);
+        FUDPClient.Send(SendData.data(), SendData.size());
         return;
     }
-    const auto addr = MakeSockAddr(FHost, FPort);
-    if (!FUDPClient.Valid() || !addr) return;
-    ::sendto(FUDPClient.Get(), SendData.data(), SendData.size(), 0, reinterpret_cast<const sockaddr*>(&*addr),
-             sizeof *addr);
-}
-
-bool TSDKUDPClientClass::SetReceiveTimeOut(int32_t TimeOut)
-{
-    if (TimeOut == FSocketTimeOut) return true;
-    const timeval tv{TimeOut / 1000, static_cast<suseconds_t>(TimeOut % 1000) * 1000};
-    if (::setsockopt(FUDPClient.Get(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) return false;
-    FSocketTimeOut = TimeOut;
-    return true;
+    const auto to = MakeNetEndpoint(FHost, FPort);
+    if (!FUDPClient.Valid() || !to) return;
+    FUDPClient.SendTo(SendData.data(), SendData.size(), *to);
 }
 
 size_t TSDKUDPClientClass::ReceiveFromPeer(int32_t TimeOut)
 {
-    // A blocking receive with the socket's own time-out: no poll call per exchange.
     const TDeadline deadline(TimeOut);
     for (;;) {
         const int left = deadline.RemainingMs();
-        if (left > 0 && !SetReceiveTimeOut(left)) return 0;
-        const ssize_t n = ::recv(FUDPClient.Get(), FRecvData.data(), FRecvData.size(), left > 0 ? 0 : MSG_DONTWAIT);
+        const TNetResult got = FUDPClient.ReceiveWithin(FRecvData.data(), FRecvData.size(), left);
         // A datagram damaged on the way is no answer either: judged as the scale's, its changed
         // bytes would end a transfer or, in an upload, be written to the file as a record.
-        if (n > 0 && !IsDamagedFrame(FRecvData.data(), static_cast<size_t>(n))) return static_cast<size_t>(n);
+        if (got.Bytes > 0 && !IsDamagedFrame(FRecvData.data(), got.Bytes)) return got.Bytes;
         if (left <= 0) return 0;
         // An empty datagram is no answer, nor is the port-unreachable notice of an earlier send; a
         // signal only interrupts the wait.
-        if (n >= 0 || errno == EINTR || errno == ECONNREFUSED) continue;
-        return 0;  // the time-out (EAGAIN) or a real error
+        if (got.Ok() || got.Error == TNetError::Interrupted || got.Error == TNetError::Refused) continue;
+        return 0;  // the time-out or a real error
     }
 }
 
@@ -83,24 +63,24 @@ std::optional<TBytesPack> TSDKUDPClientClass::ReceiveOne(int32_t TimeOut)
     if (FConnected) {
         const size_t n = ReceiveFromPeer(TimeOut);
         if (n == 0) return std::nullopt;
-        return TBytesPack{FHost, FPort, TMyBytes(FRecvData.begin(), FRecvData.begin() + static_cast<long>(n))};
+        return TBytesPack{FHost, FPort,
+                          TMyBytes(FRecvData.begin(), FRecvData.begin() + static_cast<long>(n))};
     }
     const TDeadline deadline(TimeOut);
-    while (WaitReadable(FUDPClient.Get(), deadline.RemainingMs())) {
-        sockaddr_in from{};
-        socklen_t fromLen = sizeof from;
-        const ssize_t n = ::recvfrom(FUDPClient.Get(), FRecvData.data(), FRecvData.size(), MSG_DONTWAIT,
-                                     reinterpret_cast<sockaddr*>(&from), &fromLen);
-        if (n > 0) {
+    while (FUDPClient.WaitReadable(deadline.RemainingMs())) {
+        TNetEndpoint from;
+        const TNetResult got = FUDPClient.ReceiveFrom(FRecvData.data(), FRecvData.size(), from);
+        if (got.Bytes > 0) {
             TBytesPack pack;
-            pack.Addr = AddrToText(ntohl(from.sin_addr.s_addr));
-            pack.Port = ntohs(from.sin_port);
-            pack.Data.assign(FRecvData.begin(), FRecvData.begin() + n);
+            pack.Addr = AddrToText(from.Addr);
+            pack.Port = from.Port;
+            pack.Data.assign(FRecvData.begin(), FRecvData.begin() + static_cast<std::ptrdiff_t>(got.Bytes));
             return pack;
         }
         // An empty datagram is no answer; an ICMP error from an earlier send (port unreachable) is
         // reported here too and is no answer either.
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNREFUSED)
+        if (!got.Ok() && got.Error != TNetError::WouldBlock && got.Error != TNetError::Interrupted &&
+            got.Error != TNetError::Refused)
             return std::nullopt;
     }
     return std::nullopt;
@@ -162,7 +142,8 @@ bool TSDKUDPClientClass::ReceiveAnswer(int32_t TimeOut, TMyBytes& Answer)
     return true;
 }
 
-bool TSDKUDPClientClass::ReceiveDataInto(const TMyBytes& AData, int32_t TimeOut, int32_t TryCount, TMyBytes& Answer)
+bool TSDKUDPClientClass::ReceiveDataInto(const TMyBytes& AData, int32_t TimeOut, int32_t TryCount,
+                                         TMyBytes& Answer)
 {
     for (int32_t attempt = 0; attempt < TryCount; ++attempt) {
         if (ReceiveAnswer(TimeOut, Answer)) return true;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "protocol/socket_client.h"
-#include "protocol/socket_fd.h"
+#include "protocol/net_socket.h"
 
 #include <optional>
 
@@ -39,13 +39,10 @@ private:
     bool ReceiveAnswer(int32_t TimeOut, TMyBytes& Answer);
     // Connected: the length of one non-empty datagram received into FRecvData within TimeOut ms, or 0.
     size_t ReceiveFromPeer(int32_t TimeOut);
-    // The receive time-out of the socket, set only when it changes.
-    bool SetReceiveTimeOut(int32_t TimeOut);
 
-    TSocketFd FUDPClient;
+    TNetSocket FUDPClient;
     TMyBytes FRecvData;
     bool FConnected = false;
-    int32_t FSocketTimeOut = -1;
 };
 
 }  // namespace scalink

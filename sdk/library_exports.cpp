@@ -1,4 +1,5 @@
 // The library's own exports: SDK_Initialize and SDK_Finalize.
+#include "sdk/library_pin.h"
 #include "sdk/library_state.h"
 #include "sdk/task_list.h"
 
@@ -20,6 +21,7 @@ SDK_API void SDK_CALL SDK_Finalize(void)
     try {
         scalink::StopAllTasksAndThreads();
         scalink::FinalizeLibraryState();
+        scalink::UnpinLibrary();
     } catch (...) {
     }
 }

@@ -22,4 +22,19 @@ void LibraryUnload()
     StopLibraryLogging();
 }
 
+void LibraryAttach()
+{
+    LoadTimeOutParamsOnFirstUse();
+    StartLibraryLoggerOnly();
+    SetLastTaskError(0);
+    InitializeLibraryState();
+}
+
+void LibraryDetach(bool ProcessExit)
+{
+    if (ProcessExit) return;
+    FinalizeLibraryState();
+    StopLibraryLogging();
+}
+
 }  // namespace scalink

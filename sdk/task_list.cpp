@@ -1,6 +1,7 @@
 #include "sdk/task_list.h"
 
 #include "sdk/custom_protocol.h"
+#include "sdk/library_pin.h"
 #include "support/my_event.h"
 
 #include <algorithm>
@@ -128,6 +129,7 @@ namespace task_threads {
 
 void Started()
 {
+    PinLibraryForTasks();
     std::lock_guard lock(gThreadsLock);
     ++ThreadsLocked().Live;
 }

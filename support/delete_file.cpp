@@ -1,9 +1,9 @@
 #include "support/delete_file.h"
 
-#include <fnmatch.h>
 #include <algorithm>
 
 #include "support/log_name_date.h"
+#include "support/name_pattern.h"
 
 namespace scalink {
 
@@ -36,7 +36,7 @@ TLogPaths TDeleteFile::SearchFile(const fs::path& sPath, const std::string& Sear
             if (!entry.is_regular_file() || entry.is_symlink()) continue;
             // Log names are matched without regard to letter case, as on the system they come from.
             const std::string name = entry.path().filename().string();
-            if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
+            if (!NameMatchesPattern(pattern, name)) continue;
             const auto date = FileNameDate(entry.path());
             if (date && DateExpired(*date, FNow, FValidDays)) matches.push_back(entry.path());
         }

@@ -34,7 +34,9 @@ void StartLibraryLogging(const std::filesystem::path& LibraryFile)
     StartLibraryLogging(LibraryFile, LibraryLogFolder(LibraryFile, CurrentLogFolderEnvironment()));
 }
 
-void StartLibraryLogging(const std::filesystem::path& LibraryFile, const std::filesystem::path& LogFolder)
+namespace {
+
+void StartLogger(const std::filesystem::path& LibraryFile, const std::filesystem::path& LogFolder)
 {
     try {
         std::lock_guard lock(loggerMutex);
@@ -44,6 +46,19 @@ void StartLibraryLogging(const std::filesystem::path& LibraryFile, const std::fi
     } catch (...) {
         // A library must load even where it may not write its log.
     }
+}
+
+}  // namespace
+
+void StartLibraryLoggerOnly()
+{
+    const std::filesystem::path file = LibraryFilePath();
+    StartLogger(file, LibraryLogFolder(file, CurrentLogFolderEnvironment()));
+}
+
+void StartLibraryLogging(const std::filesystem::path& LibraryFile, const std::filesystem::path& LogFolder)
+{
+    StartLogger(LibraryFile, LogFolder);
     try {
         StartHousekeeping(LibraryHousekeepingSettings(LogFolder), LibraryHousekeepingSchedule());
     } catch (...) {

@@ -17,6 +17,8 @@ void StartLibraryLogging();
 void StartLibraryLogging(const std::filesystem::path& LibraryFile);
 // The same with the folder of the _CurrentSoftLog tree given.
 void StartLibraryLogging(const std::filesystem::path& LibraryFile, const std::filesystem::path& LogFolder);
+// The logger alone, no housekeeping thread: for Windows' DllMain, which may start no thread.
+void StartLibraryLoggerOnly();
 // Ends the logger (writing "Logger End!") and stops the housekeeping.
 void StopLibraryLogging();
 // The running logger, or null.

@@ -1,5 +1,7 @@
 #include "support/log_time.h"
 
+#include "support/local_time.h"
+
 #include <cstdio>
 #include <ctime>
 
@@ -43,8 +45,7 @@ TLogTime LocalNow()
 {
     const auto now = time_point_cast<milliseconds>(system_clock::now());
     const std::time_t seconds = system_clock::to_time_t(now);
-    std::tm tm{};
-    localtime_r(&seconds, &tm);
+    const std::tm tm = LocalTimeOf(seconds);
     const local_days day{year{tm.tm_year + 1900} / (tm.tm_mon + 1) / tm.tm_mday};
     const auto millis = now.time_since_epoch() - floor<std::chrono::seconds>(now.time_since_epoch());
     return day + hours{tm.tm_hour} + minutes{tm.tm_min} + std::chrono::seconds{tm.tm_sec} + millis;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "support/ansi_text.h"
+#include "support/c_file.h"
 
 namespace scalink {
 
@@ -22,7 +23,7 @@ TLogger::TLogger(std::filesystem::path FileName, TLogClock Clock)
     std::error_code ec;
     if (FFileName.has_parent_path()) std::filesystem::create_directories(FFileName.parent_path(), ec);
     if (ec) ThrowIoError(ec.value(), "cannot create log folder " + FFileName.parent_path().string());
-    FTextFile = std::fopen(FFileName.c_str(), "ab");
+    FTextFile = OpenCFile(FFileName, "ab");
     if (!FTextFile) ThrowIoError(errno, "cannot open log file " + FFileName.string());
     try {
         Write("Logger Start!");

@@ -23,6 +23,9 @@ public:
     std::string HexDigest();
 
 private:
+    // The 16 digest bytes; the state starts afresh. One implementation per platform.
+    void Finish(uint8_t (&Digest)[16]);
+
     struct TState;
     std::unique_ptr<TState> FState;
 };

@@ -97,7 +97,7 @@ public:
 
 private:
     std::filesystem::path FFileName;
-    int FHandle = -1;
+    intptr_t FHandle = -1;  // a file descriptor, or a Windows file handle
 };
 
 }  // namespace scalink

@@ -31,7 +31,14 @@
 #define SDK_CALL
 #endif
 
-#if defined(_WIN32)
+/* On Windows the exports come from scalink.dll: the library's own build defines SCALINK_BUILDING_DLL,
+ * a program that links the library's objects statically (its tests) defines SCALINK_STATIC, and every
+ * other host imports. */
+#if defined(_WIN32) && defined(SCALINK_BUILDING_DLL)
+#define SDK_API __declspec(dllexport)
+#elif defined(_WIN32) && defined(SCALINK_STATIC)
+#define SDK_API
+#elif defined(_WIN32)
 #define SDK_API __declspec(dllimport)
 #elif defined(__GNUC__)
 #define SDK_API __attribute__((visibility("default")))

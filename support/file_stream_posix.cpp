@@ -36,15 +36,15 @@ TFileStream::TFileStream(const std::filesystem::path& FileName, TFileMode Mode) 
 
 TFileStream::~TFileStream()
 {
-    if (FHandle >= 0) ::close(FHandle);
+    if (FHandle >= 0) ::close(static_cast<int>(FHandle));
 }
 
 int64_t TFileStream::Read(void* Buffer, int64_t Count)
 {
     int64_t done = 0;
     while (done < Count) {
-        const ssize_t n =
-            ::read(FHandle, static_cast<char*>(Buffer) + done, static_cast<size_t>(Count - done));
+        const ssize_t n = ::read(static_cast<int>(FHandle), static_cast<char*>(Buffer) + done,
+                                 static_cast<size_t>(Count - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += n;
@@ -56,8 +56,8 @@ int64_t TFileStream::Write(const void* Buffer, int64_t Count)
 {
     int64_t done = 0;
     while (done < Count) {
-        const ssize_t n =
-            ::write(FHandle, static_cast<const char*>(Buffer) + done, static_cast<size_t>(Count - done));
+        const ssize_t n = ::write(static_cast<int>(FHandle), static_cast<const char*>(Buffer) + done,
+                                  static_cast<size_t>(Count - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += n;
@@ -70,20 +70,20 @@ int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin)
     const int whence = Origin == TSeekOrigin::soBeginning ? SEEK_SET
                        : Origin == TSeekOrigin::soCurrent ? SEEK_CUR
                                                           : SEEK_END;
-    off_t pos = ::lseek(FHandle, static_cast<off_t>(Offset), whence);
-    if (pos < 0) pos = ::lseek(FHandle, 0, Offset < 0 ? SEEK_SET : SEEK_CUR);
+    off_t pos = ::lseek(static_cast<int>(FHandle), static_cast<off_t>(Offset), whence);
+    if (pos < 0) pos = ::lseek(static_cast<int>(FHandle), 0, Offset < 0 ? SEEK_SET : SEEK_CUR);
     return std::max<int64_t>(pos, 0);
 }
 
 int64_t TFileStream::Size() const
 {
     struct stat st {};
-    return ::fstat(FHandle, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+    return ::fstat(static_cast<int>(FHandle), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
 }
 
 void TFileStream::SetSize(int64_t NewSize)
 {
-    if (::ftruncate(FHandle, static_cast<off_t>(std::max<int64_t>(NewSize, 0))) != 0)
+    if (::ftruncate(static_cast<int>(FHandle), static_cast<off_t>(std::max<int64_t>(NewSize, 0))) != 0)
         throw EStreamError("cannot resize " + FFileName.string());
     if (Position() > Size()) Seek(0, TSeekOrigin::soEnd);
 }

@@ -19,15 +19,6 @@ namespace {
 
 // Face names from Windows designers are often missing here; these cover Latin and CJK text.
 constexpr const char* kFallbackFamilies = "DejaVu Sans,WenQuanYi Micro Hei";
-constexpr int32_t kDefaultFontPoints = 12;
-constexpr int32_t kMaxFontPoints = 1000;
-
-// Points at 96 dots per inch, rounded as the platform's MulDiv does.
-int32_t FontPixels(int32_t Points)
-{
-    int64_t p = Points == 0 ? kDefaultFontPoints : std::min<int64_t>(std::llabs(int64_t{Points}), kMaxFontPoints);
-    return static_cast<int32_t>((p * 96 + 36) / 72);
-}
 
 cairo_antialias_t FontAntialias(int32_t Quality)
 {
@@ -58,7 +49,9 @@ void TCanvas::DrawText(const std::u16string& Text, const TRect& R)
     const int64_t frameWidth = int64_t{R.Right} - R.Left, frameHeight = int64_t{R.Bottom} - R.Top;
     if (frameWidth > kMaxBitmapSide * 4LL) return;  // wider than Pango's layout width can hold
 
-    cairo_t* cr = cairo_create(FTarget->Surface());
+    cairo_surface_t* surface = NewCairoSurface(*FTarget);
+    cairo_t* cr = cairo_create(surface);
+    cairo_surface_destroy(surface);  // the context keeps it until cairo_destroy
     cairo_set_antialias(cr, FontAntialias(FFont.Quality));  // underline and strike-out bars too
     cairo_rectangle(cr, clipLeft, clipTop, clipRight - clipLeft, clipBottom - clipTop);
     cairo_clip(cr);

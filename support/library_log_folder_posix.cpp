@@ -1,9 +1,10 @@
 #include "support/library_log_folder.h"
 
+#include "support/environment.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace scalink {
@@ -12,16 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> Variable(const char* Name)
-{
-    const char* value = std::getenv(Name);
-    if (!value || !*value) return std::nullopt;
-    return std::string(value);
-}
-
 std::optional<std::string> UserHome()
 {
-    if (auto home = Variable("HOME")) return home;
+    if (auto home = EnvironmentText("HOME")) return home;
     // Services often run without HOME; the user database still knows the folder.
     std::vector<char> buffer(16384);
     passwd entry{};
@@ -50,8 +44,8 @@ bool Writable(const fs::path& Folder)
 TLogFolderEnvironment CurrentLogFolderEnvironment()
 {
     TLogFolderEnvironment env;
-    env.LogDir = Variable("SCALINK_LOG_DIR");
-    env.StateHome = Variable("XDG_STATE_HOME");
+    env.LogDir = EnvironmentText("SCALINK_LOG_DIR");
+    env.StateHome = EnvironmentText("XDG_STATE_HOME");
     env.Home = UserHome();
 #ifdef SCALINK_INSTALL_LIBDIR
     env.InstallLibraryDir = SCALINK_INSTALL_LIBDIR;

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds scalink.dll for Windows (scripts/build-windows.sh) and runs the Windows checks and unit suites
+# through ctest under Wine. Arguments: x64, x86 or both (default: both). Installs Wine when missing
+# (wine64 for x64; wine32:i386, after adding the i386 architecture, for x86).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+arches=("$@")
+[[ ${#arches[@]} -gt 0 ]] || arches=(x64 x86)
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+install() { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$@" >&2; }
+installed wine64 && installed wine || install wine64 wine
+installed googletest || install googletest
+if [[ " ${arches[*]} " == *" x86 "* ]] && ! installed wine32:i386; then
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo[@]}" dpkg --add-architecture i386
+    "${sudo[@]}" apt-get update >&2
+  fi
+  install wine32:i386
+fi
+
+# Wine without a display, in a prefix of our own; wineserver started first so that no helper process
+# started during ctest inherits (and holds open) its output pipe.
+export WINEDEBUG=-all
+export WINEPREFIX=${WINEPREFIX:-$PWD/build-windows-wineprefix}
+export WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+if [[ ! -d $WINEPREFIX ]]; then wineboot -i </dev/null >/dev/null 2>&1 || true; fi
+wineserver -p
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+
+status=0
+for arch in "${arches[@]}"; do
+  scripts/build-windows.sh "$arch" -- -DSCALINK_WERROR=ON
+  timeout 1800 ctest --test-dir "build-windows-$arch" --output-on-failure -j "${JOBS:-2}" --timeout 300 \
+    </dev/null || status=1
+done
+exit $status

@@ -1,0 +1,9 @@
+#include "sdk/library_pin.h"
+
+namespace scalink {
+
+void PinLibraryForTasks() {}
+
+void UnpinLibrary() {}
+
+}  // namespace scalink

@@ -1,0 +1,42 @@
+# Fails unless DLL exports exactly the SDK_ functions HEADER declares, each under its plain name (no
+# stdcall @N decoration on 32-bit Windows), and imports only DLLs that every Windows system has: the
+# C++ runtime must be linked in, or a host without MinGW's DLLs could not load it.
+execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} failed on ${DLL}")
+endif()
+
+# The export name table lines read "\t[   n] name" between its heading and the next blank line.
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([ \t]*\\[[ 0-9]+\\] [^\n]+\n)*)" table "${dump}")
+string(REGEX MATCHALL "\\] [^\n]+" entries "${CMAKE_MATCH_1}")
+set(exported "")
+foreach(entry ${entries})
+  string(REGEX REPLACE "^\\] " "" name "${entry}")
+  list(APPEND exported ${name})
+endforeach()
+
+file(READ ${HEADER} header)
+string(REGEX MATCHALL "SDK_CALL[ \t\n]+SDK_[A-Za-z0-9_]+[ \t\n]*\\(" declarations "${header}")
+set(declared "")
+foreach(declaration ${declarations})
+  string(REGEX REPLACE "^SDK_CALL[ \t\n]+(SDK_[A-Za-z0-9_]+).*$" "\\1" name "${declaration}")
+  list(APPEND declared ${name})
+endforeach()
+list(SORT exported)
+list(SORT declared)
+if(NOT exported STREQUAL declared)
+  message(FATAL_ERROR "exports and header differ\n  exported: ${exported}\n  declared: ${declared}")
+endif()
+list(LENGTH exported count)
+
+set(system_dlls kernel32 user32 gdi32 advapi32 ws2_32 iphlpapi bcrypt normaliz msvcrt)
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
+foreach(import ${imports})
+  string(REGEX REPLACE "^DLL Name: ([^ \t\r]+).*$" "\\1" dll "${import}")
+  string(TOLOWER "${dll}" dll)
+  string(REGEX REPLACE "\\.dll$" "" dll "${dll}")
+  if(NOT dll IN_LIST system_dlls AND NOT dll MATCHES "^api-ms-win-")
+    message(FATAL_ERROR "${DLL} imports ${dll}.dll, which is no system DLL")
+  endif()
+endforeach()
+message(STATUS "${count} undecorated SDK_ exports, each declared in the header; system DLL imports only")
