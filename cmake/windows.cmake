@@ -10,6 +10,8 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE _WIN32_WIN
 # Every program and the DLL carry their C++ runtime, so they import only system DLLs.
 add_link_options(-static)
 
+# zlib is linked in too: zlib1.dll is no system DLL.
+set(ZLIB_USE_STATIC_LIBS ON)
 set(SCALINK_PLATFORM_LIBRARIES ws2_32 iphlpapi bcrypt normaliz gdi32 user32)
 
 # Built for Linux only so far (see "what remains" in docs/windows.md).

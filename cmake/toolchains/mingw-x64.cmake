@@ -10,3 +10,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Test programs run under Wine when it is installed (ctest; scripts/test-windows.sh prepares it).
+find_program(SCALINK_WINE wine64 PATHS /usr/lib/wine)  # Debian keeps wine64 off PATH
+if(SCALINK_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${SCALINK_WINE})
+endif()

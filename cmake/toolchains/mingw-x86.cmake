@@ -10,3 +10,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Test programs run under Wine when it is installed (ctest; scripts/test-windows.sh prepares it).
+find_program(SCALINK_WINE wine)  # the 32-bit loader (wine32:i386)
+if(SCALINK_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${SCALINK_WINE})
+endif()

@@ -1,6 +1,7 @@
 # Fails unless DLL exports exactly the SDK_ functions HEADER declares, each under its plain name (no
 # stdcall @N decoration on 32-bit Windows), and imports only DLLs that every Windows system has: the
 # C++ runtime must be linked in, or a host without MinGW's DLLs could not load it.
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} failed on ${DLL}")
@@ -8,12 +9,10 @@ endif()
 
 # The export name table lines read "\t[   n] name" between its heading and the next blank line.
 string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([ \t]*\\[[ 0-9]+\\] [^\n]+\n)*)" table "${dump}")
-string(REGEX MATCHALL "\\] [^\n]+" entries "${CMAKE_MATCH_1}")
-set(exported "")
-foreach(entry ${entries})
-  string(REGEX REPLACE "^\\] " "" name "${entry}")
-  list(APPEND exported ${name})
-endforeach()
+# (No brackets may stay in the text: CMake's lists do not split inside them.)
+string(REGEX REPLACE "[ \t]*\\[[ 0-9]+\\] " "" names "${CMAKE_MATCH_1}")
+string(STRIP "${names}" names)
+string(REPLACE "\n" ";" exported "${names}")
 
 file(READ ${HEADER} header)
 string(REGEX MATCHALL "SDK_CALL[ \t\n]+SDK_[A-Za-z0-9_]+[ \t\n]*\\(" declarations "${header}")
