@@ -31,9 +31,15 @@ if [[ ! -d $WINEPREFIX ]]; then wineboot -i </dev/null >/dev/null 2>&1 || true; 
 wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
+# The tests that run tasks need a scale: the emulator of the Linux build (scripts/test.sh builds it).
+native=(-DSCALINK_NATIVE_SCALESIM=)
+if [[ -x ${NATIVE_BUILD_DIR:-build}/tools/scalesim/scalesim ]]; then
+  native=(-DSCALINK_NATIVE_SCALESIM="$PWD/${NATIVE_BUILD_DIR:-build}/tools/scalesim/scalesim")
+fi
+
 status=0
 for arch in "${arches[@]}"; do
-  scripts/build-windows.sh "$arch" -- -DSCALINK_WERROR=ON
+  scripts/build-windows.sh "$arch" -- -DSCALINK_WERROR=ON "${native[@]}"
   timeout 1800 ctest --test-dir "build-windows-$arch" --output-on-failure -j "${JOBS:-2}" --timeout 300 \
     </dev/null || status=1
 done
