@@ -134,17 +134,19 @@ bool EncodeNameUtf8(std::string_view Utf8, uint32_t CodePage, Put put)
         thread_local std::string text;
         // No marker can overlap another or be made by a replacement, so one pass finds what
         // ImportName's three find the same.
-        text.clear();
+        // Written by place into room for the whole text (the replacements only shorten it).
+        text.resize(Utf8.size());
+        size_t length = 0;
         for (size_t i = 0; i < Utf8.size();) {
             const std::string_view rest = Utf8.substr(i);
             const char marker = rest.starts_with("{$0D}") ? '\r'
                                 : rest.starts_with("{$0A}") ? '\n'
                                 : rest.starts_with("{$09}") ? '\t'
                                                             : '\0';
-            text.push_back(marker != '\0' ? marker : Utf8[i]);
+            text[length++] = marker != '\0' ? marker : Utf8[i];
             i += marker != '\0' ? 5 : 1;
         }
-        Utf8 = text;
+        Utf8 = std::string_view(text.data(), length);
     }
     // A name of everyday length is encoded on the stack; a longer one in a buffer of the thread.
     uint8_t local[512];
