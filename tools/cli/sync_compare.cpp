@@ -134,6 +134,7 @@ std::optional<VerifyReport> CompareWithExport(const SyncTable& table, const std:
             onScale.emplace(*number, std::move(values));
     }
     VerifyReport report;
+    report.Pulled = lines.size() - 1;
     for (const SyncRow& row : table.Rows) {
         const auto held = onScale.find(row.Key);
         if (held == onScale.end()) {

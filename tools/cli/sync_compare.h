@@ -26,6 +26,7 @@ struct VerifyReport {
     std::vector<int32_t> Missing;         // in the file, not on the scale
     std::vector<int32_t> Extra;           // on the scale, not in the file
     std::vector<RowDifference> Changed;   // on both, with other values
+    size_t Pulled = 0;                    // rows the export holds
     bool InStep() const { return Missing.empty() && Extra.empty() && Changed.empty(); }
 };
 

@@ -138,6 +138,9 @@ bool ScaleSync::VerifyFirst(bool& thenSend)
     for (const int32_t key : differing) rows.Rows.emplace(key, std::nullopt);
     job_.State.MarkPending(rows.Id, differing);
     job_.State.Record(rows.Id, address_, held, {});
+    if (report->Pulled >= kRowsPerTask)
+        out_.Warnings.push_back("an upload reads at most " + std::to_string(kRowsPerTask) +
+                                " rows: rows of the scale past them were not compared and count as missing");
     const bool inStep = report->InStep();
     out_.Verify = std::move(report);
     if (!thenSend) {
