@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/local_time.h"
 #include "support/log_time.h"
 #include "support/manual_log_clock.h"
 #include "support/temp_dir.h"
@@ -30,8 +31,7 @@ TEST(LogTime, LocalNowFollowsTheWallClock)
 {
     const std::time_t before = std::time(nullptr);
     const TLogTime now = LocalNow();
-    std::tm tm{};
-    localtime_r(&before, &tm);
+    const std::tm tm = LocalTimeOf(before);
     const year_month_day day{floor<days>(now)};
     // The test may cross midnight only in a vanishingly small window; the year check tolerates it.
     EXPECT_NEAR(int(day.year()), tm.tm_year + 1900, 1);
