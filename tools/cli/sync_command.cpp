@@ -67,12 +67,15 @@ int RunSync(const SyncOptions& options)
     if (!ParseFleetArguments(fleet, targets, dataType)) return kExitUsage;
     const std::optional<SyncKind> kind = SyncKindOf(dataType);
     if (!kind) {
-        std::cerr << "scalink: sync takes plu and note1 to note4; " << DataTypeText(dataType) << " is not synced\n";
+        std::cerr << "scalink: " << DataTypeText(dataType) << " is not synced: its rows have no key the scale keeps, or "
+                     "the scale cannot send them back; sync takes";
+        for (const SyncKind& known : kSyncKinds) std::cerr << " " << DataTypeText(known.DataType);
+        std::cerr << "\n";
         return kExitUsage;
     }
     std::string error;
     // FILE and the state are checked whole before any scale is asked anything.
-    const auto table = ReadSyncTable(fleet.FileName, kSyncKeyColumn, error);
+    const auto table = ReadSyncTable(fleet.FileName, kind->KeyColumn, kind->FirstKey, error);
     if (!table) {
         std::cerr << "scalink: " << error << "; nothing was sent\n";
         return kExitUsage;
@@ -148,8 +151,9 @@ void AddSync(CLI::App& tool)
                         "scale address, or several: ADDR,ADDR, ranges 127.0.7.1-250, networks 192.168.1.0/24, "
                         "@FILE (one a line)")
         ->required();
-    command->add_option("type", options->Fleet.DataTypeText, "data type: plu, note1, note2, note3 or note4")->required();
-    command->add_option("file", options->Fleet.FileName, "import file (UTF-8, tab-separated, an LFCode column); FILE?936 names its code page")
+    command->add_option("type", options->Fleet.DataTypeText, "data type: plu, note1-note4, hotkey, department, custombarcode, supplier, "
+                        "nutrition or pluextra")->required();
+    command->add_option("file", options->Fleet.FileName, "import file (UTF-8, tab-separated, with the type's key column); FILE?936 names its code page")
         ->required();
     command->add_option("--state", options->StatePath, "the sync state (default: " + DefaultStatePath() + ")")
         ->type_name("FILE");

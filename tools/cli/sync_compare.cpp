@@ -1,6 +1,5 @@
 #include "sync_compare.h"
 
-#include "plu_number.h"
 #include "tab_values.h"
 #include "text_trim.h"
 
@@ -92,6 +91,17 @@ std::vector<std::string> ReadLines(const std::string& path, bool& ok)
 
 }  // namespace
 
+namespace {
+
+bool UnusedSlot(const std::vector<std::string>& values, size_t keyColumn)
+{
+    for (size_t i = 0; i < values.size(); ++i)
+        if (i != keyColumn && !SameValue(values[i], "")) return false;
+    return true;
+}
+
+}  // namespace
+
 bool SameValue(const std::string& fileValue, const std::string& scaleValue)
 {
     const std::string file = TrimBlanks(fileValue), scale = TrimBlanks(scaleValue);
@@ -104,7 +114,7 @@ bool SameValue(const std::string& fileValue, const std::string& scaleValue)
 }
 
 std::optional<VerifyReport> CompareWithExport(const SyncTable& table, const std::string& exportPath,
-                                              const std::string& keyColumn, std::string& error)
+                                              const std::string& keyColumn, bool blankIsEmpty, std::string& error)
 {
     bool readable = false;
     const std::vector<std::string> lines = ReadLines(exportPath, readable);
@@ -130,7 +140,9 @@ std::optional<VerifyReport> CompareWithExport(const SyncTable& table, const std:
     for (size_t i = 1; i < lines.size(); ++i) {
         std::vector<std::string> values = SplitTabs(lines[i]);
         if (key->second >= values.size()) continue;
-        if (const auto number = ParsePLUNumber(TrimBlanks(values[key->second])))
+        if (blankIsEmpty && UnusedSlot(values, key->second)) continue;
+        const std::string keyText = TrimBlanks(values[key->second]);
+        if (const auto number = ParseRowKey(keyText))
             onScale.emplace(*number, std::move(values));
     }
     VerifyReport report;

@@ -38,8 +38,9 @@ bool SameValue(const std::string& fileValue, const std::string& scaleValue);
 
 // Compares the table with an export file (UTF-8, with or without byte-order mark) of the same data
 // type; only the file's columns that the export has are compared. Nothing, with error, when the
-// export cannot be read or has no key column.
+// export cannot be read or has no key column. With blankIsEmpty (a fixed table whose every slot is
+// exported) an export row whose values are all empty or zero counts as a slot the scale does not use.
 std::optional<VerifyReport> CompareWithExport(const SyncTable& table, const std::string& exportPath,
-                                              const std::string& keyColumn, std::string& error);
+                                              const std::string& keyColumn, bool blankIsEmpty, std::string& error);
 
 }  // namespace scalink::cli

@@ -62,7 +62,16 @@ bool ScaleSync::SendDifferences(int64_t id, const ScaleRows& rows)
     out_.ToDelete = remove.size();
     out_.Unchanged = job_.Table.Rows.size() - send.size();
     if (send.empty() && remove.empty()) return true;
-    if (!remove.empty() && !job_.Kind.DeletesOne) {
+    const bool wholeTable = job_.Kind.Removal == SyncRemoval::WholeTable;
+    if (wholeTable && (!send.empty() || !remove.empty())) {
+        // The scale takes this table only whole: the file's every row goes, and keys it no longer
+        // names are sent empty by the same download.
+        send.clear();
+        for (const SyncRow& row : job_.Table.Rows) send.push_back(&row);
+        out_.ToSend = send.size();
+        out_.Unchanged = 0;
+    }
+    if (!remove.empty() && job_.Kind.Removal == SyncRemoval::AllAtOnce) {
         out_.Warnings.push_back(std::to_string(remove.size()) + " " + job_.Kind.Plural +
                                 " left the file and the scale deletes them only all at once: it gets every row");
         return SendEverything();
@@ -77,7 +86,7 @@ bool ScaleSync::SendDifferences(int64_t id, const ScaleRows& rows)
     std::vector<std::pair<int32_t, uint64_t>> held;
     std::vector<int32_t> gone;
     // Deletes first: they make room on a scale that is nearly full.
-    TaskEnd end = DeletePLUs(addr_, remove, gone);
+    TaskEnd end = wholeTable ? TaskEnd{} : DeletePLUs(addr_, remove, gone);
     out_.Deleted = gone.size();
     for (size_t first = 0; end.Ok() && first < send.size(); first += kRowsPerTask) {
         const std::vector<const SyncRow*> part(send.begin() + static_cast<std::ptrdiff_t>(first),
@@ -86,8 +95,14 @@ bool ScaleSync::SendDifferences(int64_t id, const ScaleRows& rows)
         if (!WriteSyncRows(job_.Table, part, file.Path())) throw std::runtime_error("cannot write " + file.Path());
         std::vector<bool> confirmed(part.size(), false);
         end = PushFile(addr_, job_.Kind.DataType, file.Path() + job_.Table.CodePage, confirmed);
+        // A whole table's progress reports count its slots, not the file's rows: only its end tells.
+        if (wholeTable) confirmed.assign(part.size(), end.Ok());
         for (size_t i = 0; i < part.size(); ++i)
             if (confirmed[i]) held.emplace_back(part[i]->Key, part[i]->Hash);
+    }
+    if (wholeTable && end.Ok()) {
+        gone = remove;
+        out_.Deleted = gone.size();
     }
     out_.Sent = held.size();
     job_.State.Record(id, address_, held, gone);
@@ -107,7 +122,8 @@ bool ScaleSync::SendEverything()
 {
     out_.FullPush = true;
     const int64_t id = job_.State.Reset(identity_, address_, job_.Table.ColumnSet);
-    const TaskEnd cleared = DeleteAll(addr_, job_.Kind.DataType);
+    // A whole table's download replaces what the scale held.
+    const TaskEnd cleared = job_.Kind.Removal == SyncRemoval::WholeTable ? TaskEnd{} : DeleteAll(addr_, job_.Kind.DataType);
     if (!cleared.Ok()) return Fail(SyncStatus::Failed, cleared, "deleting the scale's rows failed");
     return SendDifferences(id, ScaleRows{});
 }
@@ -118,7 +134,8 @@ bool ScaleSync::VerifyFirst(bool& thenSend)
     const TaskEnd end = PullFile(addr_, job_.Kind.DataType, pulled.Path());
     if (!end.Ok()) return Fail(SyncStatus::Failed, end, "reading the scale's rows failed");
     std::string error;
-    auto report = CompareWithExport(job_.Table, pulled.Path(), kSyncKeyColumn, error);
+    auto report = CompareWithExport(job_.Table, pulled.Path(), job_.Kind.ExportKeyColumn,
+                                    job_.Kind.Removal == SyncRemoval::WholeTable, error);
     if (!report) {
         out_.Status = SyncStatus::Failed;
         out_.Message = error;
@@ -195,6 +212,9 @@ void ScaleSync::Sync()
         VerifyFirst(thenSend);
     } else if (!state) {
         SendEverything();
+    } else if (job_.Kind.Removal == SyncRemoval::WholeTable) {
+        // A fixed table always holds its every slot: its count tells nothing.
+        SendDifferences(state->Id, *state);
     } else {
         uint32_t count = 0;
         const TaskEnd counted = CountRows(addr_, job_.Kind.DataType, count);

@@ -1,7 +1,8 @@
 // One scale brought in step with an import file: what changed since the state's last confirmed
 // rows is sent (changed and new rows in one download task, removed PLUs deleted one by one), or
-// everything when the scale is not the one the state knows or a note left the file (a scale
-// deletes notes only all at once); with verify, the scale's rows are pulled and compared first.
+// everything when the scale is not the one the state knows, a row of a type the scale deletes only
+// all at once left the file, or anything changed in a table the scale takes only whole; with verify,
+// the scale's rows are pulled and compared first.
 #pragma once
 
 #include "sync_compare.h"

@@ -94,7 +94,7 @@ RowScan ScanRow(std::string_view line, const std::vector<uint64_t>& salts, size_
 
 }  // namespace
 
-std::optional<SyncTable> ReadSyncTable(const std::string& fileName, const std::string& keyColumn, std::string& error)
+std::optional<SyncTable> ReadSyncTable(const std::string& fileName, const std::string& keyColumn, int32_t firstKey, std::string& error)
 {
     SyncTable table;
     const size_t question = fileName.find('?');
@@ -163,9 +163,10 @@ std::optional<SyncTable> ReadSyncTable(const std::string& fileName, const std::s
             return std::nullopt;
         }
         const std::string keyText(scan.Key);
-        const auto key = ParsePLUNumber(keyText);
-        if (!key) {
-            error = where() + ": " + keyColumn + " '" + keyText + "' is not a number from 1 to 2147483647";
+        const auto key = ParseRowKey(keyText);
+        if (!key || *key < firstKey) {
+            error = where() + ": " + keyColumn + " '" + keyText + "' is not a number from " + std::to_string(firstKey) +
+                    " to 2147483647";
             return std::nullopt;
         }
         const auto [previous, fresh] = seen.emplace(*key, lineNumber);

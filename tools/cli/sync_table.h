@@ -2,6 +2,8 @@
 // with its key (the PLU or note number) and a fingerprint of its values that the sync state keeps.
 #pragma once
 
+#include "plu_number.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,10 +34,17 @@ struct SyncTable {
     std::string_view Line(const SyncRow& row) const { return std::string_view(Text).substr(row.Offset, row.Size); }
 };
 
+// A row's key as text: a number from 0 (hotkeys count from 0) to 2147483647.
+inline std::optional<int32_t> ParseRowKey(const std::string& text)
+{
+    return text == "0" ? std::optional<int32_t>(0) : ParsePLUNumber(text);
+}
+
 // FILE (it may end in "?code page") read whole; nothing, with the reason in error, when it cannot be
 // read, is UTF-16, has no header or no keyColumn, names a column twice, has a row with another number
-// of values than the header, a key that is no number from 1 to 2147483647, or a key twice.
-std::optional<SyncTable> ReadSyncTable(const std::string& fileName, const std::string& keyColumn, std::string& error);
+// of values than the header, a key that is no number from firstKey to 2147483647, or a key twice.
+std::optional<SyncTable> ReadSyncTable(const std::string& fileName, const std::string& keyColumn, int32_t firstKey,
+                                       std::string& error);
 
 // The rows of FILE written as an import file of their own (the header, then the rows): what one
 // download task sends.

@@ -250,7 +250,10 @@ TEST_F(SyncCli, BadInputIsRefusedBeforeAnythingIsSent)
         EXPECT_TRUE(test::ReadFileBytes(dir_ / "state.db") == before);
     }
     EXPECT_EQ(scales_[0].Store().Count(SDK_DT_PLU), 8u);
-    EXPECT_EQ(Run("sync " + scales_.Address(0) + " hotkey plu.txt --state state.db").Status, 2);
+    // Barcodes numbered by their place in the file have no key a sync could follow.
+    const test::CliRun unkeyed = Run("sync " + scales_.Address(0) + " advancebarcode plu.txt --state state.db");
+    EXPECT_EQ(unkeyed.Status, 2);
+    EXPECT_NE(unkeyed.Err.find("advancebarcode is not synced"), std::string::npos) << unkeyed.Err;
 }
 
 // Notes sync as PLUs do, except that a scale deletes notes only all at once: a note that left the
@@ -289,6 +292,77 @@ TEST_F(SyncCli, NotesChangedAddedAndRemoved)
     const test::CliRun verify = sync("--verify");
     EXPECT_EQ(verify.Status, 0) << verify.Out << verify.Err;
     EXPECT_NE(sync().Out.find("in step, nothing to send (3 rows)"), std::string::npos);
+}
+
+// The commodity tables and hotkeys, each through the same steps. Tables the scale deletes only all at
+// once get every row when a row leaves the file; tables the scale takes only whole (a fixed set of
+// slots or keys) get the whole file whenever anything changed, and a key the file no longer names is
+// sent empty by that download.
+struct TableCase {
+    const char* Type;
+    const char* Plural;
+    uint16_t DownCmd;
+    const char* Header;  // the key column, then one value column
+    int FirstKey;        // rows FirstKey, +1, +2; a sync adds +3
+    bool WholeTable;
+    const char* Values[5];  // the value of each row in turn; the last is the changed one
+};
+
+const TableCase kTableCases[] = {
+    {"hotkey", "hotkeys", 0xD522, "ButtonIndex\tValue", 0, true, {"11", "12", "13", "14", "99"}},
+    {"department", "departments", 0xD524, "ID\tName", 1, true, {"Bakery", "Deli", "Fish", "Fruit", "Cheese"}},
+    {"custombarcode", "custom barcodes", 0xD527, "ID\tValue1", 100, true, {"1", "2", "3", "4", "9"}},
+    {"supplier", "suppliers", 0x8002, "id\tname", 1, false, {"Mill", "Farm", "Dairy", "Bees", "Orchard"}},
+    {"nutrition", "nutrition rows", 0x8000, "lfcode\tsupplierId", 1, false, {"5", "6", "7", "8", "9"}},
+    {"pluextra", "PLU discount rows", 0xD538, "LFCode\tdiscountFlag1", 1, false, {"1", "1", "1", "1", "0"}},
+};
+
+TEST_F(SyncCli, TablesAndHotkeysChangedAddedAndRemoved)
+{
+    for (const TableCase& table : kTableCases) {
+        SCOPED_TRACE(table.Type);
+        std::map<int, std::string> rows;
+        for (int i = 0; i < 3; ++i) rows[table.FirstKey + i] = table.Values[i];
+        const std::string state = std::string(table.Type) + ".db";
+        const auto sync = [&](const std::string& options = "") {
+            std::string text = std::string(table.Header) + "\r\n";
+            for (const auto& [key, value] : rows) text += std::to_string(key) + "\t" + value + "\r\n";
+            test::WriteFileBytes(dir_ / "table.txt", text);
+            return Run("sync " + scales_.Address(0) + " " + table.Type + " table.txt --state " + state + " " + options);
+        };
+        const test::CliRun first = sync();
+        ASSERT_EQ(first.Status, 0) << first.Out << first.Err;
+        EXPECT_NE(first.Out.find("every row: sent 3 rows"), std::string::npos) << first.Out;
+        Requests();
+
+        const test::CliRun same = sync();
+        EXPECT_EQ(same.Status, 0) << same.Err;
+        EXPECT_NE(same.Out.find("in step, nothing to send (3 rows)"), std::string::npos) << same.Out;
+        EXPECT_EQ(Requests()[table.DownCmd], 0u);
+
+        rows[table.FirstKey + 1] = table.Values[4];
+        rows[table.FirstKey + 3] = table.Values[3];
+        const test::CliRun changed = sync();
+        EXPECT_EQ(changed.Status, 0) << changed.Err;
+        const std::string changedLine = table.WholeTable ? "sent 4 rows, deleted 0 " + std::string(table.Plural) + ", 0 unchanged"
+                                                         : "sent 2 rows, deleted 0 " + std::string(table.Plural) + ", 2 unchanged";
+        EXPECT_NE(changed.Out.find(changedLine), std::string::npos) << changed.Out;
+        EXPECT_GT(Requests()[table.DownCmd], 0u);
+
+        rows.erase(table.FirstKey);
+        const test::CliRun removed = sync();
+        EXPECT_EQ(removed.Status, 0) << removed.Err;
+        if (table.WholeTable) {
+            EXPECT_NE(removed.Out.find("sent 3 rows, deleted 1 " + std::string(table.Plural)), std::string::npos) << removed.Out;
+        } else {
+            EXPECT_NE(removed.Err.find("deletes them only all at once"), std::string::npos) << removed.Err;
+            EXPECT_NE(removed.Out.find("every row: sent 3 rows"), std::string::npos) << removed.Out;
+        }
+        // The scale holds exactly the file: the removed row is gone, the changed one changed.
+        const test::CliRun verify = sync("--verify");
+        EXPECT_EQ(verify.Status, 0) << verify.Out << verify.Err;
+        EXPECT_NE(sync().Out.find("in step, nothing to send (3 rows)"), std::string::npos);
+    }
 }
 
 }  // namespace
