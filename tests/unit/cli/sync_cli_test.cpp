@@ -365,5 +365,33 @@ TEST_F(SyncCli, TablesAndHotkeysChangedAddedAndRemoved)
     }
 }
 
+// A whole table counts as taken only when its download ended well: one stopped half-way leaves every
+// row pending, and the next sync sends the whole table again.
+TEST_F(SyncCli, WholeTableStoppedHalfWayIsSentWholeAgain)
+{
+    constexpr uint16_t kCmdHotkeyDown = 0xD522;
+    std::string keys = "ButtonIndex\tValue\r\n0\t11\r\n1\t12\r\n209\t13\r\n";
+    const auto sync = [&] {
+        test::WriteFileBytes(dir_ / "keys.txt", keys);
+        return Run("sync " + scales_.Address(0) + " hotkey keys.txt --state keys.db");
+    };
+    ASSERT_EQ(sync().Status, 0);
+    keys += "5\t15\r\n";
+    sim::TSimFault refuse = sim::TSimFault::Error(4, kCmdHotkeyDown);
+    refuse.Skip = 1;
+    scales_[0].Faults().Add(refuse);
+    const test::CliRun stopped = sync();
+    EXPECT_EQ(stopped.Status, 3);
+    EXPECT_NE(stopped.Err.find("sending failed after 0 of 4 rows"), std::string::npos) << stopped.Err;
+
+    scales_[0].Faults().Clear();
+    Requests();
+    const test::CliRun resumed = sync();
+    EXPECT_EQ(resumed.Status, 0) << resumed.Err;
+    EXPECT_NE(resumed.Out.find("sent 4 rows, deleted 0 hotkeys, 0 unchanged"), std::string::npos) << resumed.Out;
+    EXPECT_GT(Requests()[kCmdHotkeyDown], 0u);
+    EXPECT_EQ(Run("sync " + scales_.Address(0) + " hotkey keys.txt --state keys.db --verify").Status, 0);
+}
+
 }  // namespace
 }  // namespace scalink
