@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -56,7 +57,13 @@ void TCanvas::StrokeWide(TPoint From, TPoint To)
     const double margin = width + 2.0;
     if (!ClipSegment(x0, y0, x1, y1, -margin, -margin, FTarget->Width() + margin, FTarget->Height() + margin))
         return;
-    TGdiSurface surface(*FTarget);
+    // The segment's box, widened by the pen and rounding.
+    const int32_t reach = width + 2;
+    const TRect region{static_cast<int32_t>(std::floor(std::min(x0, x1))) - reach,
+                       static_cast<int32_t>(std::floor(std::min(y0, y1))) - reach,
+                       static_cast<int32_t>(std::ceil(std::max(x0, x1))) + reach,
+                       static_cast<int32_t>(std::ceil(std::max(y0, y1))) + reach};
+    TGdiSurface surface(*FTarget, region);
     const HDC dc = static_cast<HDC>(surface.Dc());
     if (!dc) return;
     const TGdiPen pen(dc, FPen);
@@ -82,7 +89,8 @@ void TCanvas::Arc(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, int3
         FBrush = saved;
         return;
     }
-    TGdiSurface surface(*FTarget);
+    const int32_t reach = EffectivePenWidth(FPen) + 2;
+    TGdiSurface surface(*FTarget, TRect{Left - reach, Top - reach, Right + reach, Bottom + reach});
     const HDC dc = static_cast<HDC>(surface.Dc());
     if (!dc) return;
     const TGdiPen pen(dc, FPen);

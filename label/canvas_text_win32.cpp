@@ -21,7 +21,8 @@ void TCanvas::DrawText(const std::u16string& Text, const TRect& R)
                   clipBottom = std::min(R.Bottom, FTarget->Height());
     if (clipLeft >= clipRight || clipTop >= clipBottom || Text.size() > 0x3FFFFFFF) return;
 
-    TGdiSurface surface(*FTarget);
+    // The surface is the clip: only the frame's visible part is copied out and back.
+    TGdiSurface surface(*FTarget, TRect{clipLeft, clipTop, clipRight, clipBottom});
     const HDC dc = static_cast<HDC>(surface.Dc());
     if (!dc) return;
     std::u16string face = FFont.Name.substr(0, LF_FACESIZE - 1);
@@ -36,13 +37,9 @@ void TCanvas::DrawText(const std::u16string& Text, const TRect& R)
     const HGDIOBJ oldFont = SelectObject(dc, font);
     SetTextColor(dc, FFont.Color & 0xFFFFFF);
     SetBkMode(dc, TRANSPARENT);
-    const HRGN clip = CreateRectRgn(clipLeft, clipTop, clipRight, clipBottom);
-    SelectClipRgn(dc, clip);
     RECT frame{R.Left, R.Top, R.Right, R.Bottom};
     ::DrawTextW(dc, reinterpret_cast<LPCWSTR>(Text.data()), static_cast<int>(Text.size()), &frame,
                 DT_LEFT | DT_TOP | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
-    SelectClipRgn(dc, nullptr);
-    DeleteObject(clip);
     SelectObject(dc, oldFont);
     DeleteObject(font);
 }

@@ -4,26 +4,20 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace scalink {
 
-namespace {
-
-size_t PictureBytes(const TBitmap& Picture)
+TGdiSurface::TGdiSurface(TBitmap& Picture, TRect Region) : FPicture(Picture)
 {
-    return static_cast<size_t>(Picture.Width()) * static_cast<size_t>(Picture.Height()) * sizeof(uint32_t);
-}
-
-}  // namespace
-
-TGdiSurface::TGdiSurface(TBitmap& Picture) : FPicture(Picture)
-{
-    if (Picture.Empty()) return;
+    FRegion = TRect{std::max(Region.Left, 0), std::max(Region.Top, 0),
+                    std::min(Region.Right, Picture.Width()), std::min(Region.Bottom, Picture.Height())};
+    if (FRegion.Width() <= 0 || FRegion.Height() <= 0) return;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = Picture.Width();
-    info.bmiHeader.biHeight = -Picture.Height();  // top-down rows, as the picture keeps them
+    info.bmiHeader.biWidth = FRegion.Width();
+    info.bmiHeader.biHeight = -FRegion.Height();  // top-down rows, as the picture keeps them
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -35,8 +29,13 @@ TGdiSurface::TGdiSurface(TBitmap& Picture) : FPicture(Picture)
         DeleteDC(dc);
         return;
     }
-    std::memcpy(FBits, Picture.ScanLine(0), PictureBytes(Picture));
+    const size_t rowBytes = static_cast<size_t>(FRegion.Width()) * sizeof(uint32_t);
+    for (int32_t y = 0; y < FRegion.Height(); ++y)
+        std::memcpy(static_cast<uint32_t*>(FBits) + static_cast<size_t>(y) * FRegion.Width(),
+                    Picture.ScanLine(FRegion.Top + y) + FRegion.Left, rowBytes);
     FOldSection = SelectObject(dc, section);
+    // Drawing keeps the picture's coordinates.
+    SetViewportOrgEx(dc, -FRegion.Left, -FRegion.Top, nullptr);
     FSection = section;
     FDc = dc;
 }
@@ -45,7 +44,10 @@ TGdiSurface::~TGdiSurface()
 {
     if (!FDc) return;
     GdiFlush();
-    std::memcpy(FPicture.ScanLine(0), FBits, PictureBytes(FPicture));
+    const size_t rowBytes = static_cast<size_t>(FRegion.Width()) * sizeof(uint32_t);
+    for (int32_t y = 0; y < FRegion.Height(); ++y)
+        std::memcpy(FPicture.ScanLine(FRegion.Top + y) + FRegion.Left,
+                    static_cast<uint32_t*>(FBits) + static_cast<size_t>(y) * FRegion.Width(), rowBytes);
     SelectObject(static_cast<HDC>(FDc), FOldSection);
     DeleteObject(static_cast<HBITMAP>(FSection));
     DeleteDC(static_cast<HDC>(FDc));
