@@ -28,7 +28,7 @@ export WINEPREFIX=${WINEPREFIX:-$PWD/build-windows-wineprefix}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 if [[ ! -d $WINEPREFIX ]]; then wineboot -i </dev/null >/dev/null 2>&1 || true; fi
-wineserver -p
+wineserver -p 2>/dev/null || true  # one already running (persistent) will do
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 # The tests that run tasks need a scale: the emulator of the Linux build (scripts/test.sh builds it).
