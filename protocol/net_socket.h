@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace scalink {
 
@@ -37,8 +38,20 @@ class TNetSocket {
 public:
     TNetSocket() = default;
     ~TNetSocket() { Close(); }
-    TNetSocket(TNetSocket&& Other) noexcept;
-    TNetSocket& operator=(TNetSocket&& Other) noexcept;
+    TNetSocket(TNetSocket&& Other) noexcept
+        : FHandle(std::exchange(Other.FHandle, -1)), FReceiveWaitMs(Other.FReceiveWaitMs), FSendWaitMs(Other.FSendWaitMs)
+    {
+    }
+    TNetSocket& operator=(TNetSocket&& Other) noexcept
+    {
+        if (this != &Other) {
+            Close();
+            FHandle = std::exchange(Other.FHandle, -1);
+            FReceiveWaitMs = Other.FReceiveWaitMs;
+            FSendWaitMs = Other.FSendWaitMs;
+        }
+        return *this;
+    }
     TNetSocket(const TNetSocket&) = delete;
     TNetSocket& operator=(const TNetSocket&) = delete;
 

@@ -62,24 +62,6 @@ std::optional<TNetEndpoint> MakeNetEndpoint(const std::u16string& Host, uint16_t
     return TNetEndpoint{ntohl(addr->sin_addr.s_addr), Port};
 }
 
-TNetSocket::TNetSocket(TNetSocket&& Other) noexcept
-    : FHandle(std::exchange(Other.FHandle, -1)),
-      FReceiveWaitMs(Other.FReceiveWaitMs),
-      FSendWaitMs(Other.FSendWaitMs)
-{
-}
-
-TNetSocket& TNetSocket::operator=(TNetSocket&& Other) noexcept
-{
-    if (this != &Other) {
-        Close();
-        FHandle = std::exchange(Other.FHandle, -1);
-        FReceiveWaitMs = Other.FReceiveWaitMs;
-        FSendWaitMs = Other.FSendWaitMs;
-    }
-    return *this;
-}
-
 void TNetSocket::Close()
 {
     if (FHandle != -1) ::close(Fd(FHandle));
