@@ -4,6 +4,7 @@
 #include "items/utf8_codec.h"
 #include "items/viscii_code_page.h"
 #include "items/vietnamese_code_page.h"
+#include "support/thread_cache.h"
 
 #include <cstring>
 #include <iterator>
@@ -167,7 +168,7 @@ void AppendAscii(std::u16string_view text, TMyBytes& out)
 // ISO-2022, say). Asked once per thread and code page.
 bool ConverterKeepsAscii(int32_t codePage, TTextConverter* conv)
 {
-    thread_local std::vector<std::pair<int32_t, bool>> known;
+    auto& known = ThreadCache<std::vector<std::pair<int32_t, bool>>>();
     for (const auto& [cp, keeps] : known)
         if (cp == codePage) return keeps;
     char16_t all[0x7F];
@@ -260,7 +261,7 @@ private:
 
 TCharEncodings* CharEncodingsFor(int32_t codePage)
 {
-    thread_local std::vector<std::unique_ptr<TCharEncodings>> known;
+    auto& known = ThreadCache<std::vector<std::unique_ptr<TCharEncodings>>>();
     for (const auto& encodings : known)
         if (encodings->CodePage() == codePage) return encodings.get();
     const TResolved r = Resolve(codePage);

@@ -5,6 +5,7 @@
 #include "items/code_page.h"
 #include "items/decimal_text.h"
 #include "items/field_codec_names.h"
+#include "support/thread_cache.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +19,7 @@ namespace {
 // Reused per thread so that encoding a field allocates nothing once warmed up.
 TMyBytes& ScratchBytes()
 {
-    thread_local TMyBytes scratch;
+    TMyBytes& scratch = ThreadCache<TMyBytes, struct TFieldScratch>();
     scratch.clear();
     return scratch;
 }

@@ -30,6 +30,14 @@ trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 if [[ ! -d $WINEPREFIX ]]; then wineboot -i </dev/null >/dev/null 2>&1 || true; fi
 wineserver -p 2>/dev/null || true  # one already running (persistent) will do
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+# A program that crashes fails its test at once. No debugger is started (a winedbg attached to a
+# process that crashed while exiting held it, and the test, until the test's time limit): Wine prints
+# its one line "Unhandled page fault ... at address ..." and ends the process. No crash dialog either.
+aedebug='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
+for view in 64 32; do
+  wine reg add "$aedebug" /v Debugger /t REG_SZ /d none /f /reg:$view </dev/null >/dev/null 2>&1 || true
+done
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 || true
 
 # The tests that run tasks need a scale: the emulator of the Linux build (scripts/test.sh builds it).
 native=(-DSCALINK_NATIVE_SCALESIM=)

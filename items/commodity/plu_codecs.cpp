@@ -6,6 +6,7 @@
 #include "items/date_time_text.h"
 #include "items/decimal_text.h"
 #include "items/field_codec_names.h"
+#include "support/thread_cache.h"
 
 #include <algorithm>
 #include <cstring>
@@ -131,7 +132,7 @@ bool EncodeNameUtf8(std::string_view Utf8, uint32_t CodePage, Put put)
     // The markers are ASCII, which UTF-8 never uses inside a character: they are replaced in the
     // bytes just as in the decoded text.
     if (Utf8.find("{$") != std::string_view::npos) {
-        thread_local std::string text;
+        std::string& text = ThreadCache<std::string, struct TMarkerFreeName>();
         // No marker can overlap another or be made by a replacement, so one pass finds what
         // ImportName's three find the same.
         // Written by place into room for the whole text (the replacements only shorten it).
@@ -152,7 +153,7 @@ bool EncodeNameUtf8(std::string_view Utf8, uint32_t CodePage, Put put)
     uint8_t local[512];
     uint8_t* encoded = local;
     if (2 * Utf8.size() > sizeof local) {
-        thread_local TMyBytes spare;
+        TMyBytes& spare = ThreadCache<TMyBytes, struct TLongNameBytes>();
         spare.resize(2 * Utf8.size());
         encoded = spare.data();
     }
@@ -327,7 +328,7 @@ void TPLUCodecs::ImportPLUNumberAscii(std::string_view Ascii, uint8_t* lpData, i
 
 void TPLUCodecs::ImportName(const std::u16string& sValue, uint8_t* lpData, int32_t nSize, uint32_t CodePage)
 {
-    thread_local TMyBytes encoded;
+    TMyBytes& encoded = ThreadCache<TMyBytes, struct TImportedNameBytes>();
     encoded.clear();
     if (sValue.find(u"{$") == std::u16string::npos) {
         EncodeTextAppend(sValue, static_cast<int32_t>(CodePage), encoded);
