@@ -4,7 +4,8 @@
 // blocks that are freed when a thread ends *before* the destructors of those variables run, so a
 // thread_local vector's destructor reads its pointers from freed memory (memory another thread may
 // already have reused: a crash, typically while the host exits). Here only a pointer is
-// thread_local (no destructor); the object lives on the heap and a thread-specific key frees it.
+// thread_local (no destructor); the object lives on the heap and the platform's file frees it when
+// the thread ends (a winpthreads key on Windows, a thread_local owner with glibc).
 #pragma once
 
 #include <memory>

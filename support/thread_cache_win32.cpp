@@ -21,7 +21,9 @@ void FreeAll(void* list)
 
 pthread_key_t OwnedKey()
 {
-    // A plain key (no destructor of its own to run at exit); made once per load of the library.
+    // Made once per load of the library. winpthreads, linked into the DLL, runs FreeAll when a thread
+    // that holds objects ends (on the heap, untouched by the freeing of the emulated TLS block); the
+    // key goes with the DLL when it is unloaded.
     static const pthread_key_t key = [] {
         pthread_key_t made;
         if (pthread_key_create(&made, &FreeAll) != 0) throw std::bad_alloc();
