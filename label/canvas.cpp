@@ -79,6 +79,16 @@ void TCanvas::LineTo(int32_t X, int32_t Y)
     }
 }
 
+bool TCanvas::FillBoxTooThinForCurve(const TRect& Box)
+{
+    if (Box.Right - Box.Left >= 2 && Box.Bottom - Box.Top >= 2) return false;
+    const TBrush saved = FBrush;
+    FBrush = TBrush{FPen.Color, bsSolid};
+    FillRect(Box);
+    FBrush = saved;
+    return true;
+}
+
 void TCanvas::FillRect(const TRect& R)
 {
     if (!FTarget || FBrush.Style == bsClear) return;

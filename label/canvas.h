@@ -63,6 +63,9 @@ public:
 private:
     // A pen wider than one dot: through the platform's drawing library.
     void StrokeWide(TPoint From, TPoint To);
+    // An ellipse's box (ordered) too thin for a curve is filled with the pen's colour, as all there is
+    // of the ellipse; true when it was, so that the caller draws nothing more.
+    bool FillBoxTooThinForCurve(const TRect& Box);
 
     TBitmap* FTarget = nullptr;
     TBrush FBrush;

@@ -58,14 +58,7 @@ void TCanvas::Arc(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, int3
     if (Right < Left) std::swap(Left, Right);
     if (Bottom < Top) std::swap(Top, Bottom);
     if (!CairoSafe(Left) || !CairoSafe(Right) || !CairoSafe(Top) || !CairoSafe(Bottom)) return;
-    if (Right - Left < 2 || Bottom - Top < 2) {
-        // Too thin for a curve: the box itself is all there is of the ellipse.
-        const TBrush saved = FBrush;
-        FBrush = TBrush{FPen.Color, bsSolid};
-        FillRect(TRect{Left, Top, Right, Bottom});
-        FBrush = saved;
-        return;
-    }
+    if (FillBoxTooThinForCurve(TRect{Left, Top, Right, Bottom})) return;
     // The path runs through pixel centres, so the outermost pixels are Left and Right - 1.
     const double cx = (int64_t{Left} + Right) / 2.0, cy = (int64_t{Top} + Bottom) / 2.0;
     const double rx = (int64_t{Right} - Left - 1) / 2.0, ry = (int64_t{Bottom} - Top - 1) / 2.0;

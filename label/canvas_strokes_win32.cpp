@@ -81,14 +81,7 @@ void TCanvas::Arc(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, int3
     if (!GdiSafe(Left) || !GdiSafe(Right) || !GdiSafe(Top) || !GdiSafe(Bottom) || !GdiSafe(X3) ||
         !GdiSafe(Y3) || !GdiSafe(X4) || !GdiSafe(Y4))
         return;
-    if (Right - Left < 2 || Bottom - Top < 2) {
-        // Too thin for a curve: the box itself is all there is of the ellipse.
-        const TBrush saved = FBrush;
-        FBrush = TBrush{FPen.Color, bsSolid};
-        FillRect(TRect{Left, Top, Right, Bottom});
-        FBrush = saved;
-        return;
-    }
+    if (FillBoxTooThinForCurve(TRect{Left, Top, Right, Bottom})) return;
     const int32_t reach = EffectivePenWidth(FPen) + 2;
     TGdiSurface surface(*FTarget, TRect{Left - reach, Top - reach, Right + reach, Bottom + reach});
     const HDC dc = static_cast<HDC>(surface.Dc());
