@@ -1,0 +1,18 @@
+# Included by the export checks: fails unless the list EXPORTED holds exactly the SDK_ functions that
+# the header HEADER declares; sets COUNT_VAR to their number.
+function(check_exports_match_header exported header_file count_var)
+  file(READ ${header_file} header)
+  string(REGEX MATCHALL "SDK_CALL[ \t\n]+SDK_[A-Za-z0-9_]+[ \t\n]*\\(" declarations "${header}")
+  set(declared "")
+  foreach(declaration ${declarations})
+    string(REGEX REPLACE "^SDK_CALL[ \t\n]+(SDK_[A-Za-z0-9_]+).*$" "\\1" name "${declaration}")
+    list(APPEND declared ${name})
+  endforeach()
+  list(SORT exported)
+  list(SORT declared)
+  if(NOT exported STREQUAL declared)
+    message(FATAL_ERROR "exports and header differ\n  exported: ${exported}\n  declared: ${declared}")
+  endif()
+  list(LENGTH exported count)
+  set(${count_var} ${count} PARENT_SCOPE)
+endfunction()
