@@ -11,7 +11,8 @@ void LibraryLoad();
 void LibraryUnload();
 
 // The Windows DLL's forms, run by DllMain under the loader lock: no thread is started, waited for or
-// joined. Attach does what LibraryLoad does but leaves out the log housekeeping thread. Detach, on
+// joined. Attach does what LibraryLoad does but leaves out the log housekeeping thread (the first task
+// starts it, see library_pin.h). Detach, on
 // FreeLibrary, finds no task thread (a task pins the library until SDK_Finalize has joined it) and
 // frees the library's state and logger; at process exit the other threads are gone, maybe holding
 // locks, so it touches nothing.

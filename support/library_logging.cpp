@@ -50,20 +50,43 @@ void StartLogger(const std::filesystem::path& LibraryFile, const std::filesystem
 
 }  // namespace
 
-void StartLibraryLoggerOnly()
+namespace {
+
+std::filesystem::path OwnLogFolder()
 {
-    const std::filesystem::path file = LibraryFilePath();
-    StartLogger(file, LibraryLogFolder(file, CurrentLogFolderEnvironment()));
+    return LibraryLogFolder(LibraryFilePath(), CurrentLogFolderEnvironment());
 }
 
-void StartLibraryLogging(const std::filesystem::path& LibraryFile, const std::filesystem::path& LogFolder)
+void StartHousekeepingOf(const std::filesystem::path& LogFolder)
 {
-    StartLogger(LibraryFile, LogFolder);
     try {
         StartHousekeeping(LibraryHousekeepingSettings(LogFolder), LibraryHousekeepingSchedule());
     } catch (...) {
         // Without a thread for housekeeping the logs simply stay.
     }
+}
+
+}  // namespace
+
+void StartLibraryLoggerOnly()
+{
+    StartLogger(LibraryFilePath(), OwnLogFolder());
+}
+
+void StartLibraryHousekeeping()
+{
+    StartHousekeepingOf(OwnLogFolder());
+}
+
+void StopLibraryHousekeeping()
+{
+    StopHousekeeping();
+}
+
+void StartLibraryLogging(const std::filesystem::path& LibraryFile, const std::filesystem::path& LogFolder)
+{
+    StartLogger(LibraryFile, LogFolder);
+    StartHousekeepingOf(LogFolder);
 }
 
 void StopLibraryLogging()

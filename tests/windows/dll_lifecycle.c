@@ -6,6 +6,10 @@
  *                                       (pinned) until the task ends, and the task must end
  *   dll_lifecycle exit-running ADDRESS FILE
  *                                       return from main while a task runs: no hang, no crash
+ *   dll_lifecycle housekeeping ADDRESS FILE OLD_LOG
+ *                                       run a task, then SDK_Finalize: the log housekeeping the task
+ *                                       started has removed OLD_LOG and is stopped, so FreeLibrary
+ *                                       unmaps the library
  *
  * The library is loaded with LoadLibraryW and its functions found by their undecorated names, as a
  * C#, Delphi or VB host finds them; on 32-bit Windows the progress callback is __stdcall. Exit
@@ -57,6 +61,25 @@ static SDK_TASK start_task(HMODULE dll, const char *address, const char *file)
     return exec(parse_address(address), ptUp, SDK_DT_PLU, file, on_progress, NULL);
 }
 
+static int housekeeping(HMODULE dll, const char *old_log)
+{
+    TFinalize finalize = (TFinalize)(void (*)(void))GetProcAddress(dll, "SDK_Finalize");
+    if (!finalize) return 1;
+    for (int waited = 0; waited < 20000 && (g_last < 0 || g_last == (LONG)SDK_PROGRESS); waited += 50) Sleep(50);
+    finalize();
+    if (GetFileAttributesA(old_log) != INVALID_FILE_ATTRIBUTES) {
+        fprintf(stderr, "the old log %s is still there after SDK_Finalize\n", old_log);
+        return 1;
+    }
+    FreeLibrary(dll);
+    if (GetModuleHandleW(L"scalink.dll")) {
+        fprintf(stderr, "SDK_Finalize left the library pinned\n");
+        return 1;
+    }
+    printf("task ended with code %ld; the old log is gone; the library unloaded\n", g_last);
+    return g_last == 0 ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 3) return 2;
@@ -80,6 +103,7 @@ int main(int argc, char **argv)
         return 1;
     }
     if (strcmp(mode, "exit-running") == 0) return 0; /* the process ends with the task running */
+    if (strcmp(mode, "housekeeping") == 0) return housekeeping(dll, argc > 4 ? argv[4] : "");
 
     FreeLibrary(dll);
     if (!GetModuleHandleW(L"scalink.dll")) {
