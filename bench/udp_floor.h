@@ -1,14 +1,13 @@
-// What the transfer benchmarks share: the library set up for quick task starts against one emulated
-// scale, a download through SDK_ExecTask timed by its reports, the floor of the protocol on this
-// machine (a bare UDP stop-and-wait loop over one connected socket that sends each packet to the
-// scale and waits for its answer), and the median of the rounds.
+// What the transfer benchmarks share on Linux: the library set up for quick task starts against one
+// emulated scale, and the floor of the protocol on this machine (a bare UDP stop-and-wait loop over
+// one connected socket that sends each packet to the scale and waits for its answer).
 #pragma once
+
+#include "task_timing.h"
 
 #include "protocol/timeout_params.h"
 #include "support/my_types.h"
 #include "tools/scalesim/simulator.h"
-
-#include <scalink/scalink.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -16,54 +15,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace scalink::bench {
-
-inline double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-struct TaskRound {
-    double Transfer;  // start report to final report
-    double Whole;     // SDK_ExecTask call to final report (identity and clock requests included)
-};
-
-// A download of File to the scale at Addr; std::runtime_error unless it ends with code 0.
-inline TaskRound TimeDownload(uint32_t Addr, int32_t DataType, const std::filesystem::path& File)
-{
-    using Clock = std::chrono::steady_clock;
-    struct Timing {
-        std::mutex Lock;
-        Clock::time_point Start{};
-        Clock::time_point End{};
-        uint32_t FinalCode = 1;
-
-        static void SDK_CALL OnProgress(uint32_t code, uint32_t index, uint32_t, void* userData)
-        {
-            auto* self = static_cast<Timing*>(userData);
-            std::lock_guard guard(self->Lock);
-            if (code == SDK_PROGRESS && index == 0) self->Start = Clock::now();
-            if (code != SDK_PROGRESS) {
-                self->End = Clock::now();
-                self->FinalCode = code;
-            }
-        }
-    } timing;
-    const Clock::time_point called = Clock::now();
-    const SDK_TASK task =
-        SDK_ExecTask(Addr, ptDown, DataType, File.u16string().c_str(), &Timing::OnProgress, &timing);
-    if (task == SDK_NO_TASK) throw std::runtime_error("the emulated scale did not answer");
-    SDK_WaitForTask(task);
-    std::lock_guard guard(timing.Lock);
-    if (timing.FinalCode != SDK_OK)
-        throw std::runtime_error("download failed: " + std::string(SDK_CodeText(timing.FinalCode)));
-    return TaskRound{Seconds(timing.End - timing.Start), Seconds(timing.End - called)};
-}
 
 // Seconds for sending every packet to address:7001 and receiving an answer to each.
 inline double TimeUdpStopAndWait(const std::string& address, const std::vector<TMyBytes>& packets)
@@ -110,11 +68,5 @@ struct TBenchScale {
     sim::TSimScale* Scale = nullptr;
     std::string Address;
 };
-
-inline double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 }  // namespace scalink::bench

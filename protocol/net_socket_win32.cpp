@@ -78,7 +78,9 @@ int Chunk(size_t Size)
     return static_cast<int>(std::min<size_t>(Size, 0x7FFFFFFF));
 }
 
-// select on one socket: readable (or failed) when Read, else writable (or failed).
+// select on one socket: readable when Read, else writable (or failed: how Winsock reports a connect
+// that did not succeed). A read wait needs no failed set: an error makes the socket readable, and the
+// receive then reports it; and asking for it costs Wine a socket-error query per wait.
 bool Wait(SOCKET Socket, bool Read, int TimeoutMs)
 {
     fd_set ready, failed;
@@ -88,7 +90,7 @@ bool Wait(SOCKET Socket, bool Read, int TimeoutMs)
     FD_SET(Socket, &failed);
     const int ms = std::max(TimeoutMs, 0);
     timeval limit{ms / 1000, (ms % 1000) * 1000};
-    return select(0, Read ? &ready : nullptr, Read ? nullptr : &ready, &failed, &limit) > 0;
+    return select(0, Read ? &ready : nullptr, Read ? nullptr : &ready, Read ? nullptr : &failed, &limit) > 0;
 }
 
 bool MakeNonBlocking(SOCKET Socket)
