@@ -63,10 +63,45 @@ int32_t SystemCodePage()
     return static_cast<int32_t>(GetACP());
 }
 
-// No best-fit look-alikes: a character the code page lacks is "?", not a similar letter.
+namespace {
+
+bool IsPairAt(std::u16string_view Text, size_t i)
+{
+    return i + 1 < Text.size() && (Text[i] & 0xFC00) == 0xD800 && (Text[i + 1] & 0xFC00) == 0xDC00;
+}
+
+bool HasSurrogatePair(std::u16string_view Text)
+{
+    for (size_t i = 0; i + 1 < Text.size(); ++i)
+        if (IsPairAt(Text, i)) return true;
+    return false;
+}
+
+// The text with each surrogate pair as one "?": no code page that takes a default character holds
+// a character beyond U+FFFF, and the system would write a "?" for each half.
+std::u16string PairsAsOneDefault(std::u16string_view Text)
+{
+    std::u16string out;
+    out.reserve(Text.size());
+    for (size_t i = 0; i < Text.size(); ++i) {
+        const bool pair = IsPairAt(Text, i);
+        out.push_back(pair ? u'?' : Text[i]);
+        if (pair) ++i;
+    }
+    return out;
+}
+
+}  // namespace
+
+// No best-fit look-alikes: a character the code page lacks is one "?", not a similar letter.
 void ConverterEncodeAppend(TTextConverter* Converter, std::u16string_view Text, TMyBytes& Out)
 {
     if (Text.empty()) return;
+    std::u16string withoutPairs;
+    if (!Converter->PlainOnly && HasSurrogatePair(Text)) {
+        withoutPairs = PairsAsOneDefault(Text);
+        Text = withoutPairs;
+    }
     const auto* in = reinterpret_cast<LPCWSTR>(Text.data());
     const int inLen = Length(Text.size());
     const DWORD flags = Converter->PlainOnly ? 0 : WC_NO_BEST_FIT_CHARS;

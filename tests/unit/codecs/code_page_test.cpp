@@ -10,6 +10,9 @@
 #include <clocale>
 #include <set>
 #include <thread>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace scalink {
 namespace {
@@ -121,6 +124,18 @@ TEST(CodePage, DecodesBytesOutsideTheVisciiTableAsTheirOwnValue)
     EXPECT_EQ(DecodeText(Hex("00"), 64386438), std::u16string(1, u'\0'));
 }
 
+#ifdef _WIN32
+// Code page 0 is the system's ANSI code page, whatever the C runtime's locale.
+TEST(CodePage, SystemCodePageIsTheAnsiCodePage)
+{
+    const auto ansi = static_cast<int32_t>(GetACP());
+    EXPECT_EQ(SystemCodePage(), ansi);
+    for (const std::u16string text : {u"é", u"文字", u"A1"}) {
+        EXPECT_EQ(EncodeText(text, 0), EncodeText(text, ansi));
+        EXPECT_EQ(DecodeText(EncodeText(text, ansi), 0), DecodeText(EncodeText(text, ansi), ansi));
+    }
+}
+#else
 TEST(CodePage, SystemCodePageFollowsTheLocaleAndTreatsCAsUtf8)
 {
     const std::string saved = std::setlocale(LC_CTYPE, nullptr);
@@ -132,16 +147,26 @@ TEST(CodePage, SystemCodePageFollowsTheLocaleAndTreatsCAsUtf8)
     }
     std::setlocale(LC_CTYPE, saved.c_str());
 }
+#endif
 
 TEST(CodePage, UnknownCodePagesFallBackToUtf8)
 {
-    for (int32_t cp : {12345, 99999999, -1, -1254, 1361}) {
+    // Johab (1361) is one of Windows' own code pages; ICU has no converter for it.
+#ifdef _WIN32
+    const int32_t unknown[] = {12345, 99999999, -1, -1254};
+    EXPECT_TRUE(IsCodePageSupported(1361));
+    // GB18030 where the system has it (Windows does; Wine 8 does not).
+    EXPECT_EQ(IsCodePageSupported(54936), IsValidCodePage(54936) != 0);
+#else
+    const int32_t unknown[] = {12345, 99999999, -1, -1254, 1361};
+    EXPECT_TRUE(IsCodePageSupported(54936));
+#endif
+    for (int32_t cp : unknown) {
         EXPECT_FALSE(IsCodePageSupported(cp)) << cp;
         EXPECT_EQ(EncodeText(u"é1", cp), Hex("c3a9 31")) << cp;
         EXPECT_EQ(DecodeText(Hex("c3a9 31"), cp), u"é1") << cp;
     }
-    for (int32_t cp : {0, 437, 866, 1252, 20127, 28591, 54936, 12581258})
-        EXPECT_TRUE(IsCodePageSupported(cp)) << cp;
+    for (int32_t cp : {0, 437, 866, 1252, 20127, 28591, 12581258}) EXPECT_TRUE(IsCodePageSupported(cp)) << cp;
     // Many different code pages in a row: the converter cache stays bounded and keeps working.
     for (int32_t cp = 7000000; cp < 7000100; ++cp) ASSERT_EQ(EncodeText(u"a", cp), Hex("61"));
     EXPECT_EQ(EncodeText(u"苹", 936), Hex("c6bb"));
@@ -210,7 +235,11 @@ TEST(CodePage, PlainAsciiShortcutGivesTheConvertersBytes)
         {936, std::u16string(u"A\0B", 3), {'A', 0, 'B'}},      // NUL goes through the converter
         {64386438, std::u16string(u"A\0B", 3), {'A', ' ', 'B'}},  // ... which writes a space here
         {936, u"A\u4E2D", {'A', 0xD6, 0xD0}},
+#ifdef _WIN32
+        {932, u"\x1A\x1C\x7F", {0x1A, 0x1C, 0x7F}},  // Windows' 932 keeps every control code
+#else
         {932, u"\x1A\x1C\x7F", {0x7F, 0x1A, 0x1C}},  // ICU's 932 moves three control codes: no shortcut
+#endif
     };
     for (const Case& c : cases) {
         EXPECT_EQ(EncodeText(c.text, c.codePage), c.bytes) << c.codePage;
