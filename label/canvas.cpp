@@ -4,6 +4,7 @@
 #include "support/uint128.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace scalink {
@@ -87,6 +88,26 @@ bool TCanvas::FillBoxTooThinForCurve(const TRect& Box)
     FillRect(Box);
     FBrush = saved;
     return true;
+}
+
+bool TCanvas::FillPictureInsideWidePenRing(const TRect& Box)
+{
+    // Every pixel is within half the pen of the curve when all four picture corners are within it
+    // of one point of the curve; the ends of the axes are such points. Two pixels spare for rounding.
+    const double reach = EffectivePenWidth(FPen) / 2.0 - 2;
+    const double left = Box.Left, top = Box.Top, right = Box.Right, bottom = Box.Bottom;
+    const double midX = (left + right) / 2, midY = (top + bottom) / 2;
+    const double ends[4][2] = {{left, midY}, {right, midY}, {midX, top}, {midX, bottom}};
+    const double w = FTarget->Width(), h = FTarget->Height();
+    for (const auto& end : ends) {
+        const double dx = std::max(std::abs(end[0]), std::abs(end[0] - w));
+        const double dy = std::max(std::abs(end[1]), std::abs(end[1] - h));
+        if (dx * dx + dy * dy <= reach * reach && reach > 0) {
+            FTarget->Fill(FPen.Color);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TCanvas::FillRect(const TRect& R)

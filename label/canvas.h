@@ -66,6 +66,9 @@ private:
     // An ellipse's box (ordered) too thin for a curve is filled with the pen's colour, as all there is
     // of the ellipse; true when it was, so that the caller draws nothing more.
     bool FillBoxTooThinForCurve(const TRect& Box);
+    // A whole ellipse (ordered box) stroked with a pen so wide that every pixel of the picture lies
+    // inside the stroke: the picture is filled with the pen's colour; true when it was.
+    bool FillPictureInsideWidePenRing(const TRect& Box);
 
     TBitmap* FTarget = nullptr;
     TBrush FBrush;

@@ -82,6 +82,9 @@ void TCanvas::Arc(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, int3
         !GdiSafe(Y3) || !GdiSafe(X4) || !GdiSafe(Y4))
         return;
     if (FillBoxTooThinForCurve(TRect{Left, Top, Right, Bottom})) return;
+    // GDI's time for a wide arc grows with the square of the pen (minutes under Wine for a pen tens of
+    // thousands of pixels wide), though all it can do then is cover the picture.
+    if (X3 == X4 && Y3 == Y4 && FillPictureInsideWidePenRing(TRect{Left, Top, Right, Bottom})) return;
     const int32_t reach = EffectivePenWidth(FPen) + 2;
     TGdiSurface surface(*FTarget, TRect{Left - reach, Top - reach, Right + reach, Bottom + reach});
     const HDC dc = static_cast<HDC>(surface.Dc());

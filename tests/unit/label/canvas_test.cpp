@@ -117,6 +117,29 @@ TEST(Canvas, ArcOfAWholeEllipseTouchesItsBoxInside)
     EXPECT_FALSE(test::IsBlack(picture, 20, 14));  // outline only
 }
 
+TEST(Canvas, WholeEllipseWithAPenWiderThanThePictureCoversIt)
+{
+    struct Case {
+        TRect box;
+        int32_t pen;
+        bool covers;
+    };
+    const Case cases[] = {
+        {{5, 4, 35, 24}, 6, false},              // a ring: its middle stays white
+        {{5, 4, 35, 24}, 200, true},
+        {{-100000, 0, 100000, 4}, 60000, true},  // far wider than the picture, and the pen wider still
+        {{-100000, 0, 100000, 4}, 2'000'000'000, true},
+        {{1000, 1000, 1100, 1100}, 400, false},  // wide, but too far away to reach the picture
+    };
+    for (const Case& c : cases) {
+        TBitmap picture(40, 30);
+        picture.Canvas().Pen().Width = c.pen;
+        const int32_t midY = (c.box.Top + c.box.Bottom) / 2;
+        picture.Canvas().Arc(c.box.Left, c.box.Top, c.box.Right, c.box.Bottom, c.box.Left, midY, c.box.Left, midY);
+        EXPECT_EQ(BlackPixels(picture).size() == 40u * 30u, c.covers) << c.pen;
+    }
+}
+
 TEST(Canvas, TextUsesTheFontSizeAndFallsBackForMissingFaces)
 {
     auto inkHeight = [](const std::u16string& face, int32_t points) {
