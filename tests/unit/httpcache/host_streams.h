@@ -37,8 +37,11 @@ struct VectorHostStream {
     bool Untouched() const { return Clears == 0 && Writes == 0; }
 };
 
-// UTF-8 text as the bytes of a file in one of the encodings an import file may have.
+// UTF-8 text as the bytes of a file in one of the encodings an import file may have (NoMark: the
+// system's code page).
 enum class TextForm { Utf8Bom, Utf16LE, Utf16BE, NoMark };
 std::string EncodeForm(const std::string& utf8, TextForm form);
+// UTF-8 text after a round trip through the system's code page ("?" for what it lacks).
+std::string AsSystemCodePageHolds(const std::string& utf8);
 
 }  // namespace scalink::test

@@ -70,11 +70,14 @@ TEST_F(HttpCacheFiles, HotkeysPlacedByButtonIndexOrInFileOrder)
 
 TEST_F(HttpCacheFiles, NotesOfEveryTypeGiveTheSameRecords)
 {
-    // Two Chinese characters and an A: five bytes of code page 936, whatever the locale.
-    const std::string content = TabFile({"LFCode", "Value"}, {{"0",
-                                                               "\xE4\xB8\xAD\xE6\x96\x87"
-                                                               "A"},
-                                                              {"7", "<B>x</B>{$0D}y"}});
+    // Two Chinese characters and an A: five bytes of code page 936, whatever the system's code page
+    // (the file is marked UTF-8).
+    const std::string content = TabFile({"LFCode", "Value"},
+                                        {{"0",
+                                          "\xE4\xB8\xAD\xE6\x96\x87"
+                                          "A"},
+                                         {"7", "<B>x</B>{$0D}y"}},
+                                        true);
     TMyBytes expected(2 * kNoteSize, 0);
     Put(expected, 4, "01 00 05 D6 D0 CE C4 41");
     Put(expected, kNoteSize, "00 00 00 07 02 00 07 1F 31 78 1F 30 0D 79");

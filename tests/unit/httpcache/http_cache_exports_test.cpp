@@ -79,9 +79,15 @@ TEST_F(HttpCacheExports, EveryFormOfTheSameTextGivesTheSameBytes)
         const TMyBytes expected =
             FileCache(Input("utf8.txt", test::EncodeForm(kPLUText, test::TextForm::Utf8Bom)), type);
         ASSERT_FALSE(expected.empty());
-        for (const auto form : {test::TextForm::Utf16LE, test::TextForm::Utf16BE, test::TextForm::NoMark}) {
+        for (const auto form : {test::TextForm::Utf16LE, test::TextForm::Utf16BE}) {
             EXPECT_EQ(FileCache(Input("form.txt", test::EncodeForm(kPLUText, form)), type), expected);
         }
+        // Without a mark the file is in the system's code page: the text as that code page holds it
+        // (all of it where that is UTF-8; "?" for the Chinese name in Windows-1252).
+        EXPECT_EQ(FileCache(Input("ansi.txt", test::EncodeForm(kPLUText, test::TextForm::NoMark)), type),
+                  FileCache(Input("held.txt", test::EncodeForm(test::AsSystemCodePageHolds(kPLUText),
+                                                               test::TextForm::Utf8Bom)),
+                            type));
 
         const fs::path in = Input("stream.txt", test::EncodeForm(kPLUText, test::TextForm::Utf16LE));
         const size_t files = FilesInDir();
@@ -205,7 +211,7 @@ TEST_F(HttpCacheExports, CallsSideBySideGiveTheBytesOfOneAtATime)
         text += std::to_string(i) + "\t\xE8\x8B\xB9\xE6\x9E\x9C" + std::to_string(i) + "\t" +
                 std::to_string(i) + ".25\t" + std::to_string(i * 7) + "\r\n";
     }
-    const fs::path in = Input("plu.txt", text);
+    const fs::path in = Input("plu.txt", test::EncodeForm(text, test::TextForm::Utf8Bom));
     const int32_t types[] = {SDK_DT_PLU, SDK_DT_HOTKEY, SDK_DT_NOTE2};
     std::vector<TMyBytes> serial;
     for (const int32_t type : types) serial.push_back(FileCache(in, type));

@@ -224,8 +224,11 @@ TEST(PackedLabelFile, FirstPartAsUtf16Text)
     EXPECT_EQ(PackedDefinitionAsUtf16(Bytes("\xEF\xBB\xBF" "A\xC3\xA9")), utf16);
     EXPECT_EQ(PackedDefinitionAsUtf16(utf16), utf16);
     EXPECT_EQ(PackedDefinitionAsUtf16(TMyBytes{0xFE, 0xFF, 0, 'A', 0, 0xE9}), utf16);
-    // Without a mark: the system code page, UTF-8 in a C or UTF-8 locale.
-    EXPECT_EQ(PackedDefinitionAsUtf16(Bytes("A\xC3\xA9")), utf16);
+    // Without a mark: the system code page (UTF-8 in a C or UTF-8 locale; "AÃ©" in Windows-1252).
+    TMyBytes unmarked = {0xFF, 0xFE};
+    for (const char16_t ch : DecodeText(Bytes("A\xC3\xA9"), kCodePageSystem))
+        unmarked.insert(unmarked.end(), {static_cast<uint8_t>(ch & 0xFF), static_cast<uint8_t>(ch >> 8)});
+    EXPECT_EQ(PackedDefinitionAsUtf16(Bytes("A\xC3\xA9")), unmarked);
 }
 
 }  // namespace

@@ -12,6 +12,19 @@ namespace {
 using test::TempDir;
 using test::WriteFileBytes;
 
+// Sets (or, with null, removes) a variable of the process environment.
+void SetEnvironment(const char* name, const char* value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value ? value : "");  // an empty value removes the variable on Windows
+#else
+    if (value)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
+#endif
+}
+
 struct IniCase {
     const char* name;
     const char* tcpConfig;   // nullptr: no ./TcpConfig.ini
@@ -80,7 +93,9 @@ TEST(TimeOutParams, IniNamedAfterTheModule)
     EXPECT_EQ(IniPathForModule("/opt/app/libscalink.so"), "/opt/app/libscalink.ini");
     EXPECT_EQ(IniPathForModule("/opt/app/unit_protocol"), "/opt/app/unit_protocol.ini");
     EXPECT_EQ(IniPathForModule("/opt/app/libsomething.solid.bin"), "/opt/app/libsomething.solid.ini");
-    // This test program links the internals statically: its own name, beside it.
+    EXPECT_EQ(IniPathForModule("C:/app/scalink.dll"), "C:/app/scalink.ini");
+    // This test program links the internals statically: its own name, beside it (unit_protocol.exe
+    // on Windows).
     const auto own = LibraryIniPath();
     EXPECT_EQ(own.filename(), "unit_protocol.ini");
     EXPECT_TRUE(own.is_absolute());
@@ -92,7 +107,7 @@ TEST(TimeOutParams, ConfigFileFromTheEnvironment)
 {
     TempDir dir;
     WriteFileBytes(dir / "deploy.ini", "[System]\nGetDeviceTimeOut=150\nGetDeviceTryCount=1\n");
-    ::setenv(kConfigEnvVar, (dir / "deploy.ini").c_str(), 1);
+    SetEnvironment(kConfigEnvVar, (dir / "deploy.ini").string().c_str());
     EXPECT_EQ(ConfigFilePath(), dir / "deploy.ini");
     const TSDKTimeOutParams named = ReadTimeOutParams(dir / "TcpConfig.ini", ConfigFilePath());
     EXPECT_EQ(named.GetDeviceTimeOut, 150);
@@ -102,10 +117,7 @@ TEST(TimeOutParams, ConfigFileFromTheEnvironment)
     EXPECT_EQ(ReadTimeOutParams(dir / "TcpConfig.ini", ConfigFilePath()).GetDeviceTryCount, 2);
 
     for (const char* unset : {static_cast<const char*>(""), static_cast<const char*>(nullptr)}) {
-        if (unset)
-            ::setenv(kConfigEnvVar, unset, 1);
-        else
-            ::unsetenv(kConfigEnvVar);
+        SetEnvironment(kConfigEnvVar, unset);
         EXPECT_EQ(ConfigFilePath(), LibraryIniPath());
     }
 }

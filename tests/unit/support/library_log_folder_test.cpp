@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "support/temp_dir.h"
 
@@ -12,6 +14,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+// Windows has no install folder of its own for the DLL: beside it whenever the process may write
+// there, else under %LOCALAPPDATA%.
+TEST(LibraryLogFolder, BesideTheDllWhenWritableElseInLocalAppDataUnlessOverridden)
+{
+    test::TempDir dir;
+    const fs::path app = dir / "app";
+    fs::create_directories(app);
+    struct Case {
+        const char* what;
+        fs::path library;
+        std::optional<std::string> logDir, localAppData;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"application's copy", app / "scalink.dll", {}, "C:\\st", app},
+        {"folder that does not exist", dir / "gone/scalink.dll", {}, "C:\\st", fs::path("C:\\st") / "Scalink"},
+        {"relative LOCALAPPDATA", dir / "gone/scalink.dll", {}, "st", dir / "gone"},
+        {"no LOCALAPPDATA", dir / "gone/scalink.dll", {}, {}, dir / "gone"},
+        {"SCALINK_LOG_DIR over a copy", app / "scalink.dll", "C:\\logs", "C:\\st", "C:\\logs"},
+        {"SCALINK_LOG_DIR over a folder that does not exist", dir / "gone/scalink.dll", "C:\\logs", "C:\\st",
+         "C:\\logs"},
+    };
+    for (const Case& c : cases) {
+        const TLogFolderEnvironment env{c.logDir, c.localAppData, {}, {}};
+        EXPECT_EQ(LibraryLogFolder(c.library, env), c.expected) << c.what;
+    }
+    // The probe that found the folder writable leaves nothing behind.
+    EXPECT_TRUE(fs::is_empty(app));
+}
+#else
 TEST(LibraryLogFolder, BesideAnApplicationsCopyElseInTheStateFolderUnlessOverridden)
 {
     test::TempDir dir;
@@ -53,6 +86,7 @@ TEST(LibraryLogFolder, AFolderTheProcessMayNotWriteSendsTheLogsToTheStateFolder)
     EXPECT_EQ(LibraryLogFolder(locked / "libscalink.so", env), "/st/scalink");
     chmod(locked.c_str(), 0755);
 }
+#endif
 
 }  // namespace
 }  // namespace scalink

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <regex>
 #include <vector>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "support/guid_text.h"
 #include "support/library_path.h"
@@ -27,9 +30,8 @@ TEST(LibraryLogging, OneFilePerLoadWithExactlyTheStartAndEndLines)
     EXPECT_EQ(LibraryLogger(), nullptr);
 
     const std::regex path(
-        dir.path().string() +
-        R"(/_CurrentSoftLog/(\d{4}_\d\d)/libscalink/_Log/\1_\d\d_\d\d_\d\d_\d\d_\d{3}_[0-9A-F]{32}\.log)");
-    EXPECT_TRUE(std::regex_match(file.string(), path)) << file;
+        R"(_CurrentSoftLog/(\d{4}_\d\d)/libscalink/_Log/\1_\d\d_\d\d_\d\d_\d\d_\d{3}_[0-9A-F]{32}\.log)");
+    EXPECT_TRUE(std::regex_match(fs::relative(file, dir.path()).generic_string(), path)) << file;
     const std::regex content(std::string(kLineStamp) + "Logger Start!\r\n" + kLineStamp + "Logger End!\r\n");
     EXPECT_TRUE(std::regex_match(test::ReadFileBytes(file), content)) << test::ReadFileBytes(file);
 }
@@ -92,14 +94,21 @@ TEST(LibraryLogging, AnUnwritableFolderLeavesTheLibraryWithoutLogger)
 TEST(LibraryPath, FoundWithDladdrAndNamedWithoutExtension)
 {
     // Linked statically, the code lives in the test program itself.
+#ifdef _WIN32
+    wchar_t program[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+    EXPECT_EQ(fs::canonical(LibraryFilePath()), fs::canonical(program));
+#else
     EXPECT_EQ(fs::canonical(LibraryFilePath()), fs::canonical("/proc/self/exe"));
+#endif
     struct Case {
         const char* file;
         const char* name;
     };
     const Case cases[] = {{"/opt/x/libscalink.so", "libscalink"}, {"/opt/x/libscalink.so.1", "libscalink"},
                           {"libscalink.so.1.0.0", "libscalink"},  {"/usr/bin/unit_support", "unit_support"},
-                          {"/a/my.sound.so.2", "my.sound"},       {"/a/prog.exe", "prog"}};
+                          {"/a/my.sound.so.2", "my.sound"},       {"/a/prog.exe", "prog"},
+                          {"C:/x/scalink.dll", "scalink"}};
     for (const Case& c : cases) EXPECT_EQ(LibraryBaseName(c.file), c.name) << c.file;
 }
 

@@ -1,5 +1,7 @@
 #include "support/logger.h"
 
+#include "items/code_page.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -37,6 +39,14 @@ TEST(LogTime, LocalNowFollowsTheWallClock)
     EXPECT_NEAR(int(day.year()), tm.tm_year + 1900, 1);
 }
 
+// The log is a text in the system's code page: UTF-8 on Linux in a C or UTF-8 locale, the ANSI code
+// page on Windows ("??" for these two characters in Windows-1252).
+std::string InSystemCodePage(const std::u16string& text)
+{
+    const TMyBytes bytes = EncodeText(text, kCodePageSystem);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 TEST(Logger, WritesStartLevelLinesAndEndInTheExactFormat)
 {
     test::TempDir dir;
@@ -61,7 +71,7 @@ TEST(Logger, WritesStartLevelLinesAndEndInTheExactFormat)
               "[2026_12_12 00:51:56 004] [WARN ] w\r\n"
               "[2026_12_12 00:51:56 004] [ERROR] e\r\n"
               "[2026_12_12 00:51:56 004] [FATAL] f\r\n"
-              "[2026_12_12 00:51:56 004] plain 文字\r\n"
+              "[2026_12_12 00:51:56 004] plain " + InSystemCodePage(u"文字") + "\r\n"
               "[2026_12_12 00:51:56 004] Logger End!\r\n");
 }
 
