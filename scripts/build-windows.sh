@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds scalink.dll for Windows with mingw-w64 (POSIX thread model) into build-windows-<arch>
 # (or BUILD_DIR). Arguments: x64, x86 or both (default: both); extra arguments after "--" go to
-# CMake's configure step. Installs the cross compilers and the Windows zlib when they are missing.
+# CMake's configure step. Installs the cross compilers and the Windows zlib when they are missing
+# (scripts/setup-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,20 +17,7 @@ while [[ $# -gt 0 ]]; do
 done
 [[ ${#arches[@]} -gt 0 ]] || arches=(x64 x86)
 
-need_packages() {
-  local missing=()
-  for package in "$@"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-  done
-  if [[ ${#missing[@]} -gt 0 ]]; then
-    echo "installing ${missing[*]}" >&2
-    local sudo=()
-    [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" >&2
-  fi
-}
-need_packages g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev binutils-mingw-w64 \
-  cmake ninja-build
+scripts/setup-windows.sh --build-only
 
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
