@@ -5,6 +5,8 @@ if(TARGET unit_cli AND TARGET scalink_cli)
   add_dependencies(unit_cli scalink_cli scalink_dev)
   # The sync's comparison of a file's values with a scale's is tested on its own as well.
   target_sources(unit_cli PRIVATE ${PROJECT_SOURCE_DIR}/tools/cli/sync_compare.cpp)
+  # And its reading of addresses.
+  target_sources(unit_cli PRIVATE ${PROJECT_SOURCE_DIR}/tools/cli/device_output.cpp)
 endif()
 
 # scalink is built on the public API alone: it needs libscalink.so.1, calls the library's exports and

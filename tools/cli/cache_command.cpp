@@ -2,6 +2,7 @@
 // (the data cache; PLUs: IN is a UTF-8 PLU file).
 #include "cli_command.h"
 #include "data_type_names.h"
+#include "library_file_calls.h"
 
 #include <scalink/scalink.h>
 
@@ -25,7 +26,7 @@ int RunCache(const CacheOptions& options)
         std::cerr << "scalink: unknown data type: " << options.DataTypeText << "\n";
         return kExitUsage;
     }
-    if (SDK_GetDataCache(options.In.c_str(), options.Out.c_str(), *dataType) != 1) {
+    if (MakeDataCache(options.In, options.Out, *dataType) != 1) {
         std::cerr << "scalink: no data cache made: the data type has none, " << options.In
                   << " cannot be read, or " << options.Out << " cannot be written\n";
         return kExitFailed;

@@ -1,6 +1,8 @@
 #include "cli_command.h"
 
 #include <algorithm>
+#include <exception>
+#include <iostream>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,11 @@ int ParseAndRun(CLI::App& tool, int argc, char** argv)
     } catch (const CLI::ParseError& e) {
         const int code = tool.exit(e);
         return code == 0 ? kExitOk : kExitUsage;
+    } catch (const std::exception& e) {
+        // A name that is no text (bytes that are not UTF-8 where the system needs UTF-16, say) or a
+        // failed allocation: reported as a failure rather than ending the program abruptly.
+        std::cerr << "scalink: " << e.what() << "\n";
+        return kExitFailed;
     }
 }
 

@@ -1,16 +1,13 @@
 #include "config_override.h"
 
 #include "cli_command.h"
+#include "environment_value.h"
 #include "ini_values.h"
+#include "library_config_file.h"
+#include "temp_files.h"
+#include "utf8_path.h"
 
-#include <scalink/scalink.h>
-
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -38,10 +35,11 @@ struct ConfigOptions {
 
 // The temporary file of merged values; removed when the tool ends, the library having read it.
 struct TemporaryConfig {
-    std::string Path;
+    fs::path Path;
     ~TemporaryConfig()
     {
-        if (!Path.empty()) ::unlink(Path.c_str());
+        std::error_code ignored;
+        if (!Path.empty()) fs::remove(Path, ignored);
     }
 };
 TemporaryConfig& Temporary()
@@ -50,15 +48,12 @@ TemporaryConfig& Temporary()
     return file;
 }
 
-// The file the library reads when nothing overrides it: SCALINK_CONFIG, else libscalink.ini beside
-// the library (found through one of its exports).
+// The file the library reads when nothing overrides it: SCALINK_CONFIG, else its own file beside it.
 fs::path LibraryConfigFile()
 {
-    const char* named = std::getenv(kConfigVariable);
-    if (named && *named) return named;
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&SDK_Initialize), &info) == 0 || !info.dli_fname) return {};
-    return fs::absolute(info.dli_fname).parent_path() / "libscalink.ini";
+    const auto named = EnvironmentValue(kConfigVariable);
+    if (named && !named->empty()) return PathOf(*named);
+    return LibraryConfigBesideLibrary();
 }
 
 std::string ReadWhole(const fs::path& file)
@@ -89,15 +84,14 @@ std::string MergedConfig(const ConfigOptions& values, const fs::path& base)
 
 std::string WriteTemporary(const std::string& text)
 {
-    const char* dir = std::getenv("TMPDIR");
-    std::string name = std::string(dir && *dir ? dir : "/tmp") + "/scalink-config-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) Fail(std::string("cannot write a temporary configuration file: ") + std::strerror(errno));
+    const fs::path name = CreateUniqueTempFile("scalink-config-", "");
+    if (name.empty()) Fail("cannot create a temporary configuration file");
     Temporary().Path = name;
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::close(fd);
-    if (!written) Fail(std::string("cannot write a temporary configuration file: ") + std::strerror(errno));
-    return name;
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) Fail("cannot write the temporary configuration file " + Utf8Of(name));
+    return Utf8Of(name);
 }
 
 void Apply(const ConfigOptions& values)
@@ -109,11 +103,12 @@ void Apply(const ConfigOptions& values)
                   << " in the current folder takes precedence; --config, --timeout and --tries have no effect\n";
         return;
     }
-    if (values.File && !fs::is_regular_file(*values.File, error)) Fail("no such configuration file: " + *values.File);
-    std::string config = values.File ? fs::absolute(*values.File).string() : "";
+    if (values.File && !fs::is_regular_file(PathOf(*values.File), error))
+        Fail("no such configuration file: " + *values.File);
+    std::string config = values.File ? Utf8Of(fs::absolute(PathOf(*values.File))) : "";
     if (values.TimeOutMs || values.Tries)
-        config = WriteTemporary(MergedConfig(values, values.File ? fs::path(*values.File) : LibraryConfigFile()));
-    ::setenv(kConfigVariable, config.c_str(), 1);
+        config = WriteTemporary(MergedConfig(values, values.File ? PathOf(*values.File) : LibraryConfigFile()));
+    if (!SetEnvironmentValue(kConfigVariable, config)) Fail(std::string("cannot set ") + kConfigVariable);
 }
 
 }  // namespace

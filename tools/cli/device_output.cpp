@@ -1,8 +1,6 @@
 #include "device_output.h"
 #include "json_text.h"
 
-#include <arpa/inet.h>
-
 #include <cstdio>
 #include <iomanip>
 
@@ -86,11 +84,26 @@ std::string AddressText(uint32_t addr)
            std::to_string((addr >> 8) & 0xFF) + "." + std::to_string(addr & 0xFF);
 }
 
+// Four decimal numbers of 0 to 255 split by dots, none with a leading zero (which some systems read
+// as octal); nothing else.
 std::optional<uint32_t> ParseAddress(const std::string& text)
 {
-    in_addr addr{};
-    if (inet_pton(AF_INET, text.c_str(), &addr) != 1) return std::nullopt;
-    return ntohl(addr.s_addr);
+    uint32_t addr = 0;
+    size_t at = 0;
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0) {
+            if (at >= text.size() || text[at] != '.') return std::nullopt;
+            ++at;
+        }
+        const size_t start = at;
+        uint32_t value = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 3)
+            value = value * 10 + static_cast<uint32_t>(text[at++] - '0');
+        if (at == start || value > 255 || (at - start > 1 && text[start] == '0')) return std::nullopt;
+        addr = addr << 8 | value;
+    }
+    if (at != text.size()) return std::nullopt;
+    return addr;
 }
 
 void PrintDeviceTable(std::ostream& out, const std::vector<TSDKDeviceInfo>& devices)

@@ -3,9 +3,9 @@
 #include "cli_command.h"
 #include "data_type_names.h"
 #include "fleet_targets.h"
-
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include "console.h"
+#include "library_file_calls.h"
+#include "utf8_path.h"
 
 #include <algorithm>
 #include <atomic>
@@ -91,7 +91,7 @@ void SDK_CALL OnFleetProgress(uint32_t code, uint32_t index, uint32_t total, voi
 void RunPriceLog(ScaleRun& run)
 {
     run.State = ScaleState::Running;
-    const int32_t code = SDK_UpChangePriceLogA(run.Addr, run.File.c_str());
+    const int32_t code = UpChangePriceLog(run.Addr, run.File);
     std::lock_guard guard(run.Lock);
     if (code == -1) {
         run.Message = CodeMessage(SDK_ERR_NO_DEVICE);
@@ -123,10 +123,7 @@ void RunOne(ScaleRun& run, const TransferOptions& options, int32_t dataType)
         return;
     }
     run.State = ScaleState::Asking;
-    const char* file = run.File.c_str();
-    const SDK_TASK task = options.Port ? SDK_ExecPortA(run.Addr, options.ProcType, dataType, file, &OnFleetProgress, &run,
-                                                       *options.Port)
-                                       : SDK_ExecTaskA(run.Addr, options.ProcType, dataType, file, &OnFleetProgress, &run);
+    const SDK_TASK task = StartFileTask(run.Addr, options.ProcType, dataType, run.File, &OnFleetProgress, &run, options.Port);
     if (task == SDK_NO_TASK) {
         std::lock_guard guard(run.Lock);
         run.Message = CodeMessage(SDK_ERR_NO_DEVICE);
@@ -174,8 +171,8 @@ public:
 
     void Draw(std::vector<std::unique_ptr<ScaleRun>>& runs, double elapsed)
     {
-        winsize size{};
-        const int rows = ::ioctl(::fileno(out_), TIOCGWINSZ, &size) == 0 && size.ws_row > 4 ? size.ws_row : 24;
+        const int terminalRows = TerminalRows(out_);
+        const int rows = terminalRows > 4 ? terminalRows : 24;
         const size_t room = static_cast<size_t>(rows - 3);
         // Running scales first, then the failed ones, then the rest, each in address order.
         std::vector<ScaleRun*> order;
@@ -249,8 +246,8 @@ std::string FileForScale(const std::string& name, const std::string& address, bo
         placed = true;
     }
     if (!placed && several && procType == ptUp) {
-        const std::filesystem::path p(path);
-        path = (p.parent_path() / (p.stem().string() + "_" + address + p.extension().string())).string();
+        const std::filesystem::path p = PathOf(path);
+        path = Utf8Of(p.parent_path() / PathOf(Utf8Of(p.stem()) + "_" + address + Utf8Of(p.extension())));
     }
     return path + codePage;
 }
@@ -293,7 +290,7 @@ int RunFleet(const TransferOptions& options)
         runs.push_back(std::move(run));
     }
 
-    const bool terminal = !options.Quiet && ::isatty(::fileno(stderr)) != 0;
+    const bool terminal = !options.Quiet && IsTerminal(stderr);
     LiveTable table(stderr, verb);
     const auto start = Clock::now();
     std::vector<ScaleRun*> pending;

@@ -2,6 +2,7 @@
 #include "text_trim.h"
 
 #include "device_output.h"
+#include "utf8_path.h"
 
 #include <fstream>
 #include <set>
@@ -53,7 +54,7 @@ bool Collector::AddFile(const std::string& name, std::string& error, int depth)
         error = "target files nested too deeply: @" + name;
         return false;
     }
-    std::ifstream in(name);
+    std::ifstream in(PathOf(name));
     if (!in) {
         error = "cannot read the target file " + name;
         return false;

@@ -2,6 +2,7 @@
 // labels, built without a scale, for a web server (or anything else) to hand to scales.
 #include "cli_command.h"
 #include "data_type_names.h"
+#include "library_file_calls.h"
 
 #include <scalink/scalink.h>
 
@@ -62,7 +63,7 @@ int RunHttpCache(const HttpCacheOptions& options)
         return kExitUsage;
     }
     if (!options.ToStdout) {
-        if (SDK_GetHttpCache(options.In.c_str(), options.Out.c_str(), *dataType) != 1) {
+        if (MakeHttpCache(options.In, options.Out, *dataType) != 1) {
             std::cerr << "scalink: no HTTP cache made: " << options.In << " cannot be read or " << options.Out
                       << " cannot be written\n";
             return kExitFailed;
@@ -72,8 +73,7 @@ int RunHttpCache(const HttpCacheOptions& options)
     }
     std::vector<unsigned char> buffer;
     TSDKHostStream stream{&buffer, &ClearBuffer, &AppendToBuffer};
-    TSDKHostStream* const streamPointer = &stream;
-    if (SDK_GetHttpStream(options.In.c_str(), &streamPointer, *dataType) != 1) {
+    if (StreamHttpCache(options.In, &stream, *dataType) != 1) {
         std::cerr << "scalink: no HTTP cache made: " << options.In << " cannot be read\n";
         return kExitFailed;
     }

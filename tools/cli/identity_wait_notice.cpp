@@ -1,8 +1,7 @@
 #include "identity_wait_notice.h"
 
 #include "config_override.h"
-
-#include <unistd.h>
+#include "console.h"
 
 #include <chrono>
 #include <cstdio>
@@ -19,7 +18,7 @@ std::string IdentityWaitText(const std::string& address, int timeOutMs, int trie
 
 IdentityWaitNotice::IdentityWaitNotice(std::string address, bool enabled)
 {
-    if (!enabled || ::isatty(::fileno(stderr)) == 0) return;
+    if (!enabled || !IsTerminal(stderr)) return;
     const IdentityWait wait = IdentityWaitInForce();
     if (wait.TimeOutMs <= 0 || wait.Tries < 2) return;  // no second request to announce
     FThread = std::thread(&IdentityWaitNotice::Run, this, std::move(address), wait.TimeOutMs, wait.Tries);

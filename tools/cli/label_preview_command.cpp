@@ -7,11 +7,12 @@
 #include "label_definition_size.h"
 #include "label_pack_command.h"
 #include "packed_label_parts.h"
+#include "existing_file.h"
 #include "png_file.h"
+#include "temp_files.h"
+#include "utf8_path.h"
 
 #include <scalink/scalink.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -83,7 +84,7 @@ std::optional<std::vector<uint8_t>> DesignPicture(const std::vector<uint8_t>& fi
     const auto taller = TallerLabelDefinition(fileBytes);
     if (!taller) return std::nullopt;
     const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("scalink-preview-" + std::to_string(getpid()) + ".txt");
+        std::filesystem::temp_directory_path() / ("scalink-preview-" + std::to_string(CurrentProcessId()) + ".txt");
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(taller->data()), static_cast<std::streamsize>(taller->size()));
@@ -97,7 +98,7 @@ std::optional<std::vector<uint8_t>> DesignPicture(const std::vector<uint8_t>& fi
 
 int RunLabelPreview(const LabelPreviewOptions& options)
 {
-    std::ifstream in(options.labelFile, std::ios::binary);
+    std::ifstream in(PathOf(options.labelFile), std::ios::binary);
     const std::vector<uint8_t> fileBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!in.good() && !in.eof()) return Failure("cannot read " + options.labelFile);
     const LabelDefinitionSize size = ReadLabelDefinitionSize(fileBytes);
@@ -114,7 +115,7 @@ int RunLabelPreview(const LabelPreviewOptions& options)
     const bool wholeBytes = size.Packed || pixels % 8 == 0;
     if (!wholeBytes) packed = DesignPicture(fileBytes, size);
     const bool design = packed.has_value() || !size.Packed;
-    if (!packed) packed = PackedBackground(options.labelFile, pixels);
+    if (!packed) packed = PackedBackground(PathOf(options.labelFile), pixels);
     if (!packed) return Failure("the library could not make the label's background picture from " + options.labelFile);
 
     if (!size.ByteOrderMark && !size.Packed)
@@ -124,7 +125,7 @@ int RunLabelPreview(const LabelPreviewOptions& options)
     std::vector<uint8_t> black(pixels);
     const uint64_t bits = static_cast<uint64_t>(packed->size()) * 8;
     for (uint64_t i = 0; i < pixels && i < bits; ++i) black[i] = ((*packed)[i / 8] >> (7 - i % 8)) & 1;
-    if (!WriteBlackWhitePng(options.pngFile, static_cast<uint32_t>(size.Width), static_cast<uint32_t>(size.Height), black))
+    if (!WriteBlackWhitePng(PathOf(options.pngFile), static_cast<uint32_t>(size.Width), static_cast<uint32_t>(size.Height), black))
         return Failure("cannot write " + options.pngFile);
     std::cout << "wrote " << options.pngFile
               << (design ? "" : " (the packed label file's picture, as the scale prints it)") << ": label "
@@ -142,7 +143,7 @@ void AddLabel(CLI::App& tool)
         "preview",
         "Draw the background elements of a label definition file, every dot of the design, or show a packed label "
         "file's background picture as the scale prints it (PNG)");
-    preview->add_option("file", options->labelFile, "label definition file or packed label file")->required()->check(CLI::ExistingFile);
+    preview->add_option("file", options->labelFile, "label definition file or packed label file")->required()->check(ExistingFile());
     preview->add_option("-o,--output", options->pngFile, "PNG file to write")->required();
     preview->callback([options] { ExitStatus() = RunLabelPreview(*options); });
     AddLabelPack(*label);

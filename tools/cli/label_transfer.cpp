@@ -7,9 +7,11 @@
 #include "device_output.h"
 #include "fleet_targets.h"
 #include "identity_wait_notice.h"
+#include "library_file_calls.h"
 #include "progress_bar.h"
-
-#include <unistd.h>
+#include "console.h"
+#include "temp_files.h"
+#include "utf8_path.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -70,8 +72,7 @@ PartResult RunPart(const TransferOptions& options, uint32_t addr, TSDKProcType p
     SDK_TASK task;
     {
         const IdentityWaitNotice notice(options.Address, !options.Quiet && !options.Json);
-        task = options.Port ? SDK_ExecPortA(addr, procType, dataType, file.c_str(), &OnLabelProgress, &state, *options.Port)
-                            : SDK_ExecTaskA(addr, procType, dataType, file.c_str(), &OnLabelProgress, &state);
+        task = StartFileTask(addr, procType, dataType, file, &OnLabelProgress, &state, options.Port);
     }
     PartResult result;
     if (task == SDK_NO_TASK) return result;
@@ -102,7 +103,7 @@ int PushLabel(const TransferOptions& options, uint32_t addr)
         return kExitUsage;
     }
     LabelProgress state;
-    if (!options.Quiet) state.Bar = std::make_unique<ProgressBar>(stderr, isatty(fileno(stderr)) != 0, "push label");
+    if (!options.Quiet) state.Bar = std::make_unique<ProgressBar>(stderr, IsTerminal(stderr), "push label");
     std::vector<PartResult> results;
     for (const Part& part : kParts) {
         results.push_back(RunPart(options, addr, ptDown, part.DataType, options.FileName, state));
@@ -138,17 +139,17 @@ int PullLabel(const TransferOptions& options, uint32_t addr)
         std::cerr << "scalink: usage: scalink pull ADDRESS label NUMBER FILE (NUMBER 1 to 65535)\n";
         return kExitUsage;
     }
-    const fs::path target = options.Extra[0];
+    const fs::path target = PathOf(options.Extra[0]);
     // The library takes the label number from the export file's name: fetch into NUMBER.txt in a
     // folder of our own, then move it where it was asked for.
-    const fs::path work = fs::temp_directory_path() / ("scalink-label-" + std::to_string(getpid()) + "-" +
+    const fs::path work = fs::temp_directory_path() / ("scalink-label-" + std::to_string(CurrentProcessId()) + "-" +
                                                        std::to_string(std::random_device{}()));
     std::error_code error;
     fs::create_directories(work, error);
     const fs::path fetched = work / (std::to_string(number) + ".txt");
     LabelProgress state;
-    if (!options.Quiet) state.Bar = std::make_unique<ProgressBar>(stderr, isatty(fileno(stderr)) != 0, "pull label");
-    const PartResult result = RunPart(options, addr, ptUp, SDK_DT_LABEL_FILE, fetched.string(), state);
+    if (!options.Quiet) state.Bar = std::make_unique<ProgressBar>(stderr, IsTerminal(stderr), "pull label");
+    const PartResult result = RunPart(options, addr, ptUp, SDK_DT_LABEL_FILE, Utf8Of(fetched), state);
     if (state.Bar) state.Bar->Finish();
     int status = kExitOk;
     if (!result.Started) {
@@ -163,10 +164,10 @@ int PullLabel(const TransferOptions& options, uint32_t addr)
         if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
         fs::copy_file(fetched, target, fs::copy_options::overwrite_existing, error);
         if (error) {
-            std::cerr << "scalink: cannot write " << target.string() << ": " << error.message() << "\n";
+            std::cerr << "scalink: cannot write " << Utf8Of(target) << ": " << error.message() << "\n";
             status = kExitFailed;
         } else {
-            std::cout << "pulled label " << number << " from " << options.Address << " into " << target.string()
+            std::cout << "pulled label " << number << " from " << options.Address << " into " << Utf8Of(target)
                       << " (" << fs::file_size(target, error) << " bytes)\n";
         }
     }

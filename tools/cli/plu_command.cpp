@@ -3,14 +3,14 @@
 #include "cli_command.h"
 #include "device_output.h"
 #include "json_text.h"
+#include "library_file_calls.h"
 #include "plu_number.h"
 #include "tab_values.h"
 #include "temp_file.h"
 #include "transfer_task.h"
+#include "utf8_path.h"
 
 #include <scalink/scalink.h>
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +34,7 @@ struct PluOptions {
 // The export file's lines without the byte-order mark and the CR of each line end.
 std::vector<std::string> ReadExportLines(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathOf(path), std::ios::binary);
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line)) {
@@ -108,13 +108,13 @@ int RunGet(const PluOptions& options)
     }
     int32_t result;
     if (numbers.size() == 1) {
-        result = SDK_GetOnePLUA(*addr, numbers[0], exportFile.c_str());
+        result = GetOnePlu(*addr, numbers[0], exportFile);
     } else {
         listTemp = std::make_unique<TempFile>(".txt");
-        std::ofstream list(listTemp->Path(), std::ios::binary);
+        std::ofstream list(PathOf(listTemp->Path()), std::ios::binary);
         for (int32_t number : numbers) list << number << "\r\n";
         list.close();
-        result = SDK_GetGroupPLUA(*addr, listTemp->Path().c_str(), exportFile.c_str());
+        result = GetGroupPlu(*addr, listTemp->Path(), exportFile);
     }
     if (result == -1) {
         std::cerr << "scalink: no scale answered at " << options.address << " ("

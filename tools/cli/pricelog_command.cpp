@@ -4,6 +4,7 @@
 #include "device_output.h"
 #include "fleet_run.h"
 #include "fleet_targets.h"
+#include "library_file_calls.h"
 #include "transfer_task.h"
 
 #include <scalink/scalink.h>
@@ -23,7 +24,7 @@ int RunPriceLog(const TransferOptions& options)
         std::cerr << "scalink: not an IPv4 address: " << options.Address << "\n";
         return kExitUsage;
     }
-    const int32_t code = SDK_UpChangePriceLogA(*addr, options.FileName.c_str());
+    const int32_t code = UpChangePriceLog(*addr, options.FileName);
     if (code == -1) {
         std::cerr << "scalink: no scale answered at " << options.Address << " ("
                   << CodeMessage(SDK_ERR_NO_DEVICE) << ")\n";

@@ -1,5 +1,6 @@
 #include "sync_scale_calls.h"
 
+#include "library_file_calls.h"
 #include "temp_file.h"
 
 #include <scalink/scalink.h>
@@ -50,7 +51,7 @@ void SDK_CALL OnTask(uint32_t code, uint32_t index, uint32_t total, void* userDa
 
 TaskEnd RunTask(uint32_t addr, int32_t procType, int32_t dataType, const std::string& fileName, TaskProbe& probe)
 {
-    const SDK_TASK task = SDK_ExecTaskA(addr, procType, dataType, fileName.c_str(), &OnTask, &probe);
+    const SDK_TASK task = StartFileTask(addr, procType, dataType, fileName, &OnTask, &probe, std::nullopt);
     if (task == SDK_NO_TASK) return TaskEnd{false, SDK_ERR_NO_DEVICE};
     SDK_WaitForTask(task);
     std::lock_guard guard(probe.Lock);
@@ -79,7 +80,7 @@ TaskEnd CountRows(uint32_t addr, int32_t dataType, uint32_t& count)
 {
     const TempFile out(".txt");
     TaskProbe probe;
-    const SDK_TASK task = SDK_ExecTaskA(addr, ptUp, dataType, out.Path().c_str(), &OnTask, &probe);
+    const SDK_TASK task = StartFileTask(addr, ptUp, dataType, out.Path(), &OnTask, &probe, std::nullopt);
     if (task == SDK_NO_TASK) return TaskEnd{false, SDK_ERR_NO_DEVICE};
     probe.StopAtProgress = task;
     bool counted;

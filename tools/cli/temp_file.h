@@ -1,9 +1,9 @@
 // A temporary file for the library to write or read, removed again when this goes out of scope.
 #pragma once
 
-#include <unistd.h>
+#include "temp_files.h"
+#include "utf8_path.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -14,17 +14,16 @@ class TempFile {
 public:
     explicit TempFile(const std::string& suffix)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / ("scalink-XXXXXX" + suffix)).string();
-        const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
-        if (fd < 0) throw std::runtime_error("cannot create a temporary file");
-        ::close(fd);
-        path_ = pattern;
+        const std::filesystem::path created = CreateUniqueTempFile("scalink-", suffix);
+        if (created.empty()) throw std::runtime_error("cannot create a temporary file");
+        path_ = Utf8Of(created);
     }
     ~TempFile()
     {
         std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
+        std::filesystem::remove(PathOf(path_), ignored);
     }
+    // In UTF-8, as the tool holds names.
     const std::string& Path() const { return path_; }
 
 private:

@@ -8,9 +8,10 @@
 #include "file_progress.h"
 #include "identity_wait_notice.h"
 #include "label_transfer.h"
+#include "library_file_calls.h"
 #include "progress_bar.h"
-
-#include <unistd.h>
+#include "console.h"
+#include "utf8_path.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -57,7 +58,7 @@ void SDK_CALL OnProgress(uint32_t code, uint32_t index, uint32_t total, void* us
 std::optional<uint64_t> FileSize(const std::string& fileName)
 {
     std::error_code error;
-    const auto size = std::filesystem::file_size(fileName.substr(0, fileName.find('?')), error);
+    const auto size = std::filesystem::file_size(PathOf(fileName.substr(0, fileName.find('?'))), error);
     if (error) return std::nullopt;
     return size;
 }
@@ -92,7 +93,7 @@ bool ImportFileMissing(TSDKProcType procType, const std::string& fileName, int32
     if (procType != ptDown || dataType == 13 || dataType == 30) return false;
     const std::string path = fileName.substr(0, fileName.find('?'));
     std::error_code error;
-    return !std::filesystem::is_regular_file(path, error);
+    return !std::filesystem::is_regular_file(PathOf(path), error);
 }
 
 void AddFleetOptions(CLI::App& command, TransferOptions& options)
@@ -166,14 +167,12 @@ int RunTransfer(const TransferOptions& options)
         const ProgressUnit unit = state.Meter ? ProgressUnit::Bytes
                                   : wholeFile ? ProgressUnit::Packets
                                               : ProgressUnit::Records;
-        state.Bar = std::make_unique<ProgressBar>(stderr, isatty(fileno(stderr)) != 0, verb, unit);
+        state.Bar = std::make_unique<ProgressBar>(stderr, IsTerminal(stderr), verb, unit);
     }
-    const char* file = options.FileName.c_str();
     SDK_TASK task;
     {
         const IdentityWaitNotice notice(options.Address, !options.Quiet && !options.Json);
-        task = options.Port ? SDK_ExecPortA(*addr, options.ProcType, *dataType, file, &OnProgress, &state, *options.Port)
-                            : SDK_ExecTaskA(*addr, options.ProcType, *dataType, file, &OnProgress, &state);
+        task = StartFileTask(*addr, options.ProcType, *dataType, options.FileName, &OnProgress, &state, options.Port);
     }
     if (task == SDK_NO_TASK) {
         std::cerr << "scalink: no scale answered at " << options.Address << " (" << CodeMessage(SDK_ERR_NO_DEVICE)

@@ -1,15 +1,18 @@
 // scalink: find scales and move data to and from them from the command line. Built on the public
 // header and libscalink alone; each subcommand lives in a file of its own and registers itself.
+#include "run_tool.h"
+
 #include "cli_command.h"
 #include "config_override.h"
 
 #include <scalink/scalink.h>
 
-int main(int argc, char** argv)
+int scalink::cli::RunTool(int argc, char** argv)
 {
     CLI::App tool{"scalink: talk to label-printing scales over the network.\n"
                   "Time-outs and UDP/TCP come from ./TcpConfig.ini, else the file named by SCALINK_CONFIG, else\n"
-                  "libscalink.ini beside the library; --config, --timeout and --tries override them.",
+                  "the library's own .ini beside it (libscalink.ini; scalink.ini beside scalink.dll);\n"
+                  "--config, --timeout and --tries override them.",
                   "scalink"};
     tool.require_subcommand(1);
     tool.fallthrough();  // the configuration options may also follow the subcommand
