@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Smoke test of the Windows release zips (scripts/package-windows.sh): each zip is unpacked into a
+# scratch folder and run in a fresh Wine prefix with nothing from the build tree: scalesim.exe with
+# three scales, scalink.exe discover of their section, push and pull of the sample PLUs byte for byte.
+# When lld-link and clang are installed, a program is also linked against scalink.lib by that
+# MSVC-compatible linker and run.
+#   scripts/test-windows-packages.sh [ZIP...]     (default: dist/scalink-*-windows-*.zip)
+# A zip without scalesim.exe (a tree that does not build it yet) is run against the Linux emulator
+# of NATIVE_SCALESIM (default: build/tools/scalesim/scalesim), and says so.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+zips=("$@")
+[[ ${#zips[@]} -gt 0 ]] || zips=(dist/scalink-*-windows-*.zip)
+[[ -f ${zips[0]} ]] || { echo "no zip: run scripts/package-windows.sh first" >&2; exit 2; }
+native_scalesim=$(realpath -m "${NATIVE_SCALESIM:-build/tools/scalesim/scalesim}")
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+
+failures=0
+fail() { echo "FAIL ($zip): $*"; failures=$((failures + 1)); }
+scratch=""
+cleanup() {
+  [[ -n $scratch ]] || return 0
+  WINEPREFIX=$scratch/prefix wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$scratch"
+  scratch=""
+}
+trap cleanup EXIT
+
+# A program that links scalink.lib with lld-link (no C runtime: the entry point calls the library
+# and returns its answer as the exit status). The header's char16_t comes from a C runtime's uchar.h,
+# so a one-line stand-in is given.
+link_check() {
+  local pkg=$1 arch=$2 wine=$3 target
+  command -v lld-link >/dev/null && command -v clang >/dev/null || { echo "  (no lld-link/clang: scalink.lib not linked)"; return 0; }
+  [[ $arch == x64 ]] && target=x86_64-pc-windows-msvc || target=i686-pc-windows-msvc
+  mkdir -p link/shim
+  printf '#include <stdint.h>\ntypedef uint_least16_t char16_t;\n' > link/shim/uchar.h
+  cat > link/check.c <<'C'
+#include <scalink/scalink.h>
+int start(void) { return SDK_Initialize(0) ? SDK_GetLastTaskError() : 1; }
+C
+  if ! clang --target=$target -ffreestanding -I link/shim -I "$pkg/include" -c link/check.c -o link/check.obj ||
+     ! lld-link /nologo /nodefaultlib /entry:start /subsystem:console /out:link/check.exe link/check.obj \
+       "$pkg/scalink.lib"; then
+    fail "lld-link could not link a program against scalink.lib"
+    return 0
+  fi
+  cp "$pkg/scalink.dll" link/
+  "$wine" link/check.exe </dev/null || fail "the program linked against scalink.lib exited $?"
+  echo "  scalink.lib: linked by lld-link, ran under Wine"
+}
+
+section_number=40
+for zip in "${zips[@]}"; do
+  zip=$(realpath "$zip")
+  case $zip in
+    *-x64.zip) arch=x64 ;;
+    *-x86.zip) arch=x86 ;;
+    *) echo "not a Windows package: $zip" >&2; exit 2 ;;
+  esac
+  # wine64 runs 64-bit programs alone; wine (with wine32) the 32-bit ones.
+  wine=wine
+  if [[ $arch == x64 ]]; then
+    if command -v wine64 >/dev/null; then wine=wine64; elif [[ -x /usr/lib/wine/wine64 ]]; then wine=/usr/lib/wine/wine64; fi
+  fi
+  echo "== $(basename "$zip") ($wine)"
+  scratch=$(mktemp -d)
+  export WINEPREFIX=$scratch/prefix
+  mkdir -p "$scratch/unpacked" "$scratch/work"
+  (cd "$scratch/unpacked" && cmake -E tar xf "$zip")
+  pkg=$(echo "$scratch"/unpacked/scalink-*)
+  for file in scalink.dll scalink.def libscalink.dll.a scalink.lib include/scalink/scalink.h scalink.exe \
+              README-windows.txt examples/host_example.c examples/plu_sample.txt; do
+    [[ -f $pkg/$file ]] || fail "$file missing"
+  done
+  wineboot -i </dev/null >/dev/null 2>&1 || true
+  cd "$scratch/work"
+  section=127.9.$section_number
+  section_number=$((section_number + 1))
+  if [[ -f $pkg/scalesim.exe ]]; then
+    "$wine" "$pkg/scalesim.exe" --count 3 --first "$section.1" --no-broadcast --quiet --run-for 120 \
+      </dev/null >scalesim.log 2>&1 &
+  else
+    echo "  no scalesim.exe in the package: the Linux emulator serves the scales"
+    "$native_scalesim" --count 3 --first "$section.1" --no-broadcast --quiet --run-for 120 >scalesim.log 2>&1 &
+  fi
+  sim=$!
+  tries=0
+  while ! ss -lun 2>/dev/null | grep -q "$section.3:7001" && [[ $tries -lt 300 ]]; do sleep 0.1; tries=$((tries + 1)); done
+
+  scalink() { "$wine" "$pkg/scalink.exe" "$@" </dev/null; }
+  if scalink discover "$section.255" > found.txt; then
+    grep -q "3 scales answered" found.txt || { fail "discover did not find 3 scales"; cat found.txt; }
+  else
+    fail "discover exited $?"; cat found.txt
+  fi
+  cp "$pkg/examples/plu_sample.txt" pushed.txt
+  scalink push "$section.2" plu pushed.txt > push.txt 2>&1 || { fail "push exited $?"; cat push.txt; }
+  scalink pull "$section.2" plu pulled.txt > pull.txt 2>&1 || { fail "pull exited $?"; cat pull.txt; }
+  if cmp -s pushed.txt pulled.txt; then
+    echo "  $(($(wc -l < pulled.txt) - 1)) PLUs pushed and pulled back byte for byte"
+  else
+    fail "the pulled PLUs differ from the pushed ones"
+  fi
+  link_check "$pkg" "$arch" "$wine"
+  kill "$sim" 2>/dev/null || true
+  wait "$sim" 2>/dev/null || true
+  cd - >/dev/null
+  cleanup
+done
+[[ $failures -eq 0 ]] && echo "Windows packages: all checks passed" || echo "Windows packages: $failures check(s) failed"
+exit $((failures > 0))
