@@ -44,8 +44,9 @@ else
     fail "the pulled PLUs differ from the pushed ones"
 fi
 
-# Binary standard output: the cache's bytes as they are (no CR put before a LF byte).
-win httpcache plu "$pushed" --stdout > cache.bin || fail "httpcache --stdout exited $?"
+# Binary standard output: the cache's bytes as they are (no CR put before a LF byte). The input is
+# named by an absolute path: "/..." is a file, not an option.
+win httpcache plu "$PWD/$pushed" --stdout > cache.bin || fail "httpcache --stdout exited $?"
 "$native" httpcache plu "$plus" --stdout > cache-linux.bin
 cmp -s cache.bin cache-linux.bin || fail "httpcache --stdout differs from the Linux tool's ($(wc -c < cache.bin) bytes)"
 

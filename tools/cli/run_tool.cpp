@@ -14,6 +14,9 @@ int scalink::cli::RunTool(int argc, char** argv)
                   "the library's own .ini beside it (libscalink.ini; scalink.ini beside scalink.dll);\n"
                   "--config, --timeout and --tries override them.",
                   "scalink"};
+    // Arguments mean the same on every system: "/name" is a file, never an option as Windows tools
+    // often take it (CLI11's default on Windows).
+    tool.allow_windows_style_options(false);
     tool.require_subcommand(1);
     tool.fallthrough();  // the configuration options may also follow the subcommand
     scalink::cli::AddConfigOptions(tool);
