@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows release zips: scalink-<version>-windows-x64.zip and -x86.zip in OUT_DIR
 # (default: dist/). Each holds scalink.dll, scalink.def, libscalink.dll.a (MinGW), scalink.lib (for
-# Microsoft's linker, made from the .def by dlltool), include/scalink/scalink.h, scalink.exe,
+# Microsoft's linker, made from the .def by LLVM's dlltool), include/scalink/scalink.h, scalink.exe,
 # scalesim.exe, the C examples and README-windows.txt, binaries stripped.
 #   scripts/package-windows.sh [x64] [x86]     (default: both)
 # The builds are those of scripts/build-windows.sh (build-windows-<arch>/), brought up to date first.
@@ -14,6 +14,12 @@ out_dir=$(realpath -m "${OUT_DIR:-dist}")
 mkdir -p "$out_dir"
 version=$(sed -n 's/^#define SCALINK_VERSION_STRING "\(.*\)"$/\1/p' include/scalink/scalink.h)
 [[ -n $version ]] || { echo "no SCALINK_VERSION_STRING in include/scalink/scalink.h" >&2; exit 1; }
+
+if ! command -v llvm-dlltool >/dev/null; then
+  sudo=()
+  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends llvm >&2
+fi
 
 for arch in "${arches[@]}"; do
   case $arch in
@@ -41,9 +47,11 @@ for arch in "${arches[@]}"; do
     "$triplet-strip" -o "$root/$(basename "$program")" "$program"
   done
   cp "$build/scalink.def" "$build/libscalink.dll.a" "$root/"
-  # x86: the .def names the decorated symbols a 32-bit compiler calls; --kill-at imports them by the
-  # plain names the DLL exports.
-  "$triplet-dlltool" -m "$dlltool_machine" "${kill_at[@]}" -d "$build/scalink.def" -D scalink.dll -l "$root/scalink.lib"
+  # LLVM's dlltool writes the short import members Microsoft's lib.exe writes; GNU dlltool's x86
+  # members carry no safe-exception-handler mark, which a /SAFESEH link (Visual Studio's x86 default)
+  # refuses. x86: the .def names the decorated symbols a 32-bit compiler calls; --kill-at imports
+  # them by the plain names the DLL exports.
+  llvm-dlltool -m "$dlltool_machine" "${kill_at[@]}" -d "$build/scalink.def" -D scalink.dll -l "$root/scalink.lib"
   cp include/scalink/scalink.h "$root/include/scalink/"
   cp examples/host_example.c examples/http_cache_example.c examples/plu_sample.txt examples/price_label.txt \
      examples/cjk_label.txt "$root/examples/"
