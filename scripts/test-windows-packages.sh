@@ -2,8 +2,8 @@
 # Smoke test of the Windows release zips (scripts/package-windows.sh): each zip is unpacked into a
 # scratch folder and run in a fresh Wine prefix with nothing from the build tree: scalesim.exe with
 # three scales, scalink.exe discover of their section, push and pull of the sample PLUs byte for byte.
-# When lld-link and clang are installed, a program is also linked against scalink.lib by that
-# MSVC-compatible linker and run.
+# A program is also linked against scalink.lib by lld-link (installed when missing), the
+# MSVC-compatible linker, and run.
 #   scripts/test-windows-packages.sh [ZIP...]     (default: dist/scalink-*-windows-*.zip)
 # A zip without scalesim.exe (a tree that does not build it yet) is run against the Linux emulator
 # of NATIVE_SCALESIM (default: build/tools/scalesim/scalesim), and says so.
@@ -14,6 +14,12 @@ zips=("$@")
 [[ -f ${zips[0]} ]] || { echo "no zip: run scripts/package-windows.sh first" >&2; exit 2; }
 native_scalesim=$(realpath -m "${NATIVE_SCALESIM:-build/tools/scalesim/scalesim}")
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+# lld-link, the LLVM counterpart of Microsoft's linker, checks scalink.lib.
+if ! command -v lld-link >/dev/null; then
+  sudo=()
+  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends lld >&2 || true
+fi
 
 failures=0
 fail() { echo "FAIL ($zip): $*"; failures=$((failures + 1)); }
