@@ -34,4 +34,4 @@ echo "== PLU download under Wine ($arch): scalink.dll vs bare Winsock loop ($row
 trace=()
 [[ ${STRACE:-} == 1 && -n $only ]] && trace=(strace -c -f -o "$work/strace.txt")
 (cd "$work" && "${trace[@]}" "$wine" ./bench_wine_download.exe "$address" "$rows" "$rounds" $only)
-if [[ ${#trace[@]} -gt 0 ]]; then head -25 "$work/strace.txt"; fi
+if [[ ${#trace[@]} -gt 0 ]]; then sed -n '1,25p;$p' "$work/strace.txt"; fi

@@ -6,7 +6,8 @@
  *                                    replaces them
  *   bad_input task-names ADDRESS SAMPLE
  *                                    a push and a pull through SDK_ExecTaskW and SDK_ExecTaskA with
- *                                    non-ASCII names (needs a scale)
+ *                                    non-ASCII names, and pulls into a file another process holds
+ *                                    open (needs a scale)
  *   bad_input hold FILE ACCESS SHARE READY RELEASE
  *                                    (the other process) opens FILE, signals the event READY and
  *                                    keeps the file open until the event RELEASE
@@ -75,6 +76,16 @@ static int same_bytes(const wchar_t *a, const wchar_t *b)
     const int same = da && db && na == nb && memcmp(da, db, (size_t)na) == 0;
     free(da);
     free(db);
+    return same;
+}
+
+/* 1 when the file holds exactly these bytes. */
+static int has_bytes(const wchar_t *name, const char *bytes, long size)
+{
+    long n = 0;
+    char *data = read_file(name, &n);
+    const int same = data && n == size && memcmp(data, bytes, (size_t)size) == 0;
+    free(data);
     return same;
 }
 
@@ -249,13 +260,8 @@ static int held(const wchar_t *sample)
         if (readers[i].held) let_go(&h);
         if (result == 1 && !same_bytes(L"in-use.bin", L"plain.bin")) fail(readers[i].what, L"replaced: other bytes");
         if (result != 1 && !readers[i].held) fail(readers[i].what, L"not replaced");
-        if (result != 1) {
-            long size = 0;
-            char *now = read_file(L"in-use.bin", &size);
-            if (!now || size != (long)sizeof old - 1 || memcmp(now, old, (size_t)size) != 0)
-                fail(readers[i].what, L"not replaced and the old file lost");
-            free(now);
-        }
+        if (result != 1 && !has_bytes(L"in-use.bin", old, sizeof old - 1))
+            fail(readers[i].what, L"not replaced and the old file lost");
         printf("held: %s: replacing gave %d\n", readers[i].what, result);
     }
     /* Reading a file another process writes: read when its sharing allows, else a clear 0. */
@@ -325,6 +331,38 @@ static LONG run(SDK_TASK task)
     return g_last;
 }
 
+/* An upload into an export file another process has open: the pulled rows, or a clear error code
+ * with the old file intact. */
+static void pull_into_held(uint32_t addr, const wchar_t *pushed)
+{
+    static const struct {
+        const char *what;
+        DWORD share;
+    } readers[] = {
+        {"a reader that lets others read and write", FILE_SHARE_READ | FILE_SHARE_WRITE},
+        {"a reader that lets others only read", FILE_SHARE_READ},
+    };
+    static const char old[] = "the old export, still in use";
+    for (size_t i = 0; i < sizeof readers / sizeof readers[0]; ++i) {
+        if (!write_file(L"held-export.txt", old, sizeof old - 1)) {
+            fail("host cannot write", L"held-export.txt");
+            return;
+        }
+        struct holder h;
+        if (!hold(&h, L"held-export.txt", GENERIC_READ, readers[i].share)) {
+            fail("the holding process did not start", L"held-export.txt");
+            continue;
+        }
+        const LONG code = run(SDK_ExecTaskW(addr, ptUp, SDK_DT_PLU, W16(L"held-export.txt"), on_progress, NULL));
+        let_go(&h);
+        if (code < 0) fail(readers[i].what, L"no task started");
+        if (code == 0 && !same_bytes(pushed, L"held-export.txt")) fail(readers[i].what, L"pulled: other bytes");
+        if (code > 0 && !has_bytes(L"held-export.txt", old, sizeof old - 1))
+            fail(readers[i].what, L"failed and the old file lost");
+        printf("task-names: an upload into a file held by %s: code %ld\n", readers[i].what, code);
+    }
+}
+
 static int task_names(uint32_t addr, const wchar_t *sample)
 {
     static const wchar_t pushed[] = L"\u82f9\u679c.txt", pulled[] = L"\u68a8\\\u68a8.txt";
@@ -335,6 +373,7 @@ static int task_names(uint32_t addr, const wchar_t *sample)
     code = run(SDK_ExecTaskW(addr, ptUp, SDK_DT_PLU, W16(pulled), on_progress, NULL));
     if (code != 0) fail("SDK_ExecTaskW pull failed", pulled);
     else if (!same_bytes(pushed, pulled)) fail("the pulled file differs from the pushed one", pulled);
+    pull_into_held(addr, pushed);
 
     char *in = ansi(pushed), *out = ansi(L"\u68a8-a.txt");
     if (in && out) {
