@@ -20,7 +20,8 @@ export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$PWD/build-windows-wineprefix}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 work=$(mktemp -d)
-address=127.0.0.$((180 + $$ % 10))
+# A loopback network of its own, away from the fixed addresses of the tests.
+address=127.$((160 + RANDOM % 64)).$((RANDOM % 256)).180
 trap 'kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null; rm -rf "$work"' EXIT
 # Device number 0: the data cache's packets carry 0, so both sides send the same bytes.
 "$scalesim" --scale "$address" --no-broadcast --no-section --quiet --device-no 00000000 --run-for 3600 &
