@@ -3,7 +3,8 @@
 # run, both against the same native emulated scale, rounds alternating (the machine is shared and
 # noisy: compare the two columns of one run, not runs with each other). Per round: the wall time of
 # the whole command (Wine's start included) and the task's own rate from the tool's final progress
-# line (from the task's start report to its last record).
+# line (from the task's start report to its last record); and what starting scalink.exe under Wine
+# costs (--version).
 # Usage: bench/run_cli_wine_bench.sh [ROUNDS] [x64|x86]   (default 5, x64)
 #   Needs build/ (scripts/build.sh) and build-windows-<arch>/ (scripts/build-windows.sh).
 set -euo pipefail
@@ -37,12 +38,23 @@ push() {
   echo "$(echo "$end - $start" | bc) $(sed -n 's/.*, \([0-9]*\) rec\/s$/\1/p' "$work/progress.txt" | tail -1)"
 }
 
-printf '%-6s %14s %14s %14s %14s\n' round "linux wall s" "linux rec/s" "wine wall s" "wine rec/s"
+# Wall seconds of scalink.exe --version: what starting a program under Wine costs.
+start_only() {
+  local start end
+  start=$(date +%s.%N)
+  "$wine" "$windows" --version </dev/null >/dev/null 2>&1
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc
+}
+
+printf '%-6s %14s %14s %14s %14s %16s\n' round "linux wall s" "linux rec/s" "wine wall s" "wine rec/s" \
+  "wine start s"
 linux_sum=0 wine_sum=0
 for round in $(seq 1 "$rounds"); do
   read -r lw lr <<<"$(push "$linux")"
   read -r ww wr <<<"$(push "$wine" "$windows")"
-  printf '%-6s %14.2f %14s %14.2f %14s\n' "$round" "$lw" "$lr" "$ww" "$wr"
+  ws=$(start_only)
+  printf '%-6s %14.2f %14s %14.2f %14s %16.2f\n' "$round" "$lw" "$lr" "$ww" "$wr" "$ws"
   linux_sum=$(echo "$linux_sum + $lw" | bc) wine_sum=$(echo "$wine_sum + $ww" | bc)
 done
 echo "mean wall: linux $(echo "scale=2; $linux_sum / $rounds" | bc) s, wine $(echo "scale=2; $wine_sum / $rounds" | bc) s," \
