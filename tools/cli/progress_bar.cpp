@@ -56,6 +56,34 @@ std::string ByteCounts(uint64_t done, uint64_t total)
 ProgressBar::ProgressBar(std::FILE* out, bool terminal, std::string label, ProgressUnit unit)
     : out_(out), terminal_(terminal), label_(std::move(label)), unit_(unit)
 {
+    if (terminal_) drawer_ = std::thread(&ProgressBar::DrawWhileRunning, this);
+}
+
+ProgressBar::~ProgressBar() { StopDrawing(); }
+
+void ProgressBar::DrawWhileRunning()
+{
+    std::unique_lock guard(lock_);
+    while (!stopping_) {
+        wake_.wait_for(guard, kRedrawEvery, [this] { return stopping_; });
+        if (stopping_ || !changed_) continue;
+        changed_ = false;
+        const std::string line = "\r" + label_ + " " + BarLine(done_, total_, Elapsed(), 30, unit_) + "\x1b[K";
+        guard.unlock();  // the task may report on while the terminal takes the line
+        std::fputs(line.c_str(), out_);
+        std::fflush(out_);
+        guard.lock();
+    }
+}
+
+void ProgressBar::StopDrawing()
+{
+    {
+        std::lock_guard guard(lock_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (drawer_.joinable()) drawer_.join();
 }
 
 double ProgressBar::Elapsed() const
@@ -109,12 +137,7 @@ void ProgressBar::Update(uint64_t done, uint64_t total)
     total_ = total;
     lastUpdate_ = now;
     if (terminal_) {
-        if (drawn_ && now - lastDraw_ < kRedrawEvery && done < total) return;
-        lastDraw_ = now;
-        drawn_ = true;
-        std::fprintf(out_, "\r%s %s\x1b[K", label_.c_str(),
-                     BarLine(done, total, Elapsed(), 30, unit_).c_str());
-        std::fflush(out_);
+        changed_ = true;
         return;
     }
     const int tenth =
@@ -127,6 +150,7 @@ void ProgressBar::Update(uint64_t done, uint64_t total)
 
 void ProgressBar::Finish()
 {
+    StopDrawing();
     std::lock_guard guard(lock_);
     // The rate up to the last record, not up to the moment the task's end was seen.
     const double seconds = started_ ? std::chrono::duration<double>(lastUpdate_ - start_).count() : 0.0;

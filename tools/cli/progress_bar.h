@@ -1,13 +1,17 @@
 // Task progress on the terminal: a bar redrawn in place (done/total, percentage, rate; for files in
 // bytes also the time left), or, when the output is not a terminal, one plain line per tenth of the
-// work and one at the end.
+// work and one at the end. The bar is drawn by a thread of its own, ten times a second: the task's
+// thread only hands over the counts, so a slow terminal (a remote one, a console emulated under
+// Wine) never holds up the transfer.
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace scalink::cli {
 
@@ -18,6 +22,9 @@ enum class ProgressUnit { Records, Bytes, Packets };
 class ProgressBar {
 public:
     ProgressBar(std::FILE* out, bool terminal, std::string label, ProgressUnit unit = ProgressUnit::Records);
+    ~ProgressBar();
+    ProgressBar(const ProgressBar&) = delete;
+    ProgressBar& operator=(const ProgressBar&) = delete;
 
     // Called from the task's thread with the counts of a progress report (code 1).
     void Update(uint64_t done, uint64_t total);
@@ -36,20 +43,24 @@ public:
 
 private:
     double Elapsed() const;
+    void DrawWhileRunning();
+    void StopDrawing();
 
     std::FILE* out_;
     bool terminal_;
     std::string label_;
     ProgressUnit unit_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::time_point lastDraw_{};
     std::chrono::steady_clock::time_point lastUpdate_{};
     std::mutex lock_;
+    std::condition_variable wake_;
     uint64_t done_ = 0;
     uint64_t total_ = 0;
     int lastTenth_ = -1;
-    bool drawn_ = false;
     bool started_ = false;
+    bool changed_ = false;   // counts not drawn yet
+    bool stopping_ = false;  // the drawing thread is to end
+    std::thread drawer_;     // terminal only
 };
 
 }  // namespace scalink::cli
