@@ -28,6 +28,9 @@ struct TNetEndpoint {
 // Dotted-quad text and a port; nothing when the text is not an IPv4 address.
 std::optional<TNetEndpoint> MakeNetEndpoint(const std::u16string& Host, uint16_t Port);
 
+// The system's text for the error of the last failed socket call on this thread.
+std::string NetLastErrorText();
+
 struct TNetResult {
     size_t Bytes = 0;  // bytes moved; 0 with None: an empty datagram, or the end of a stream
     TNetError Error = TNetError::None;
@@ -60,6 +63,16 @@ public:
     // A TCP connection to Peer within TimeoutMs; later sends wait at most TimeoutMs each. Invalid when
     // the connection fails.
     static TNetSocket ConnectTcp(const TNetEndpoint& Peer, int TimeoutMs);
+    // The serving side (the scale emulator). A UDP socket bound to At; Shared lets other sockets bind
+    // the same address and port (every listener on a broadcast address gets its own copy).
+    static TNetSocket BindUdp(const TNetEndpoint& At, bool Shared);
+    // A non-blocking TCP listener on At that no other socket can take over while it lives.
+    static TNetSocket ListenTcp(const TNetEndpoint& At, int Backlog);
+    // A connection waiting on a listener, or an invalid socket when none is. Sends on it wait at most
+    // SendWaitMs each for room.
+    TNetSocket Accept(TNetEndpoint& Peer, int SendWaitMs);
+    // The system's handle (file descriptor or SOCKET), for waiting on many sockets at once.
+    intptr_t Handle() const { return FHandle; }
 
     bool Valid() const { return FHandle != -1; }
     void Close();

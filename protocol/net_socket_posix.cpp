@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace scalink {
@@ -62,6 +63,11 @@ std::optional<TNetEndpoint> MakeNetEndpoint(const std::u16string& Host, uint16_t
     return TNetEndpoint{ntohl(addr->sin_addr.s_addr), Port};
 }
 
+std::string NetLastErrorText()
+{
+    return std::strerror(errno);
+}
+
 void TNetSocket::Close()
 {
     if (FHandle != -1) ::close(Fd(FHandle));
@@ -105,6 +111,56 @@ TNetSocket TNetSocket::ConnectTcp(const TNetEndpoint& Peer, int TimeoutMs)
     const int ms = std::max(TimeoutMs, 1);
     const timeval sendTimeOut{ms / 1000, (ms % 1000) * 1000};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeOut, sizeof sendTimeOut);
+    socket.FSendWaitMs = ms;
+    return socket;
+}
+
+namespace {
+
+// A socket of type bound to At, with SO_REUSEADDR when Reuse; -1 (errno set) on failure.
+int BoundSocket(int Type, const TNetEndpoint& At, bool Reuse)
+{
+    const int fd = ::socket(AF_INET, Type | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    const int on = 1;
+    if (Reuse) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    const sockaddr_in addr = SockAddr(At);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) < 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+TNetSocket TNetSocket::BindUdp(const TNetEndpoint& At, bool Shared)
+{
+    const int fd = BoundSocket(SOCK_DGRAM, At, Shared);
+    return fd < 0 ? TNetSocket() : TNetSocket(fd);
+}
+
+TNetSocket TNetSocket::ListenTcp(const TNetEndpoint& At, int Backlog)
+{
+    // SO_REUSEADDR only lets a restarted server bind past its old connections in TIME_WAIT; Linux
+    // never lets two listeners share the address.
+    TNetSocket socket(BoundSocket(SOCK_STREAM | SOCK_NONBLOCK, At, true));
+    if (!socket.Valid() || ::listen(Fd(socket.FHandle), Backlog) < 0) return {};
+    return socket;
+}
+
+TNetSocket TNetSocket::Accept(TNetEndpoint& Peer, int SendWaitMs)
+{
+    sockaddr_in from{};
+    socklen_t len = sizeof from;
+    TNetSocket socket(::accept4(Fd(FHandle), reinterpret_cast<sockaddr*>(&from), &len, SOCK_CLOEXEC));
+    if (!socket.Valid()) return {};
+    Peer = TNetEndpoint{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};
+    const int ms = std::max(SendWaitMs, 1);
+    const timeval sendTimeOut{ms / 1000, (ms % 1000) * 1000};
+    ::setsockopt(Fd(socket.FHandle), SOL_SOCKET, SO_SNDTIMEO, &sendTimeOut, sizeof sendTimeOut);
     socket.FSendWaitMs = ms;
     return socket;
 }

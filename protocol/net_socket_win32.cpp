@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace scalink {
@@ -99,6 +100,15 @@ bool MakeNonBlocking(SOCKET Socket)
     return ioctlsocket(Socket, FIONBIO, &on) == 0;
 }
 
+// Windows would otherwise end the next receive on a UDP socket with WSAECONNRESET after a send to a
+// closed port.
+void NoResetAfterUnreachable(SOCKET Socket)
+{
+    BOOL report = FALSE;
+    DWORD returned = 0;
+    WSAIoctl(Socket, SIO_UDP_CONNRESET, &report, sizeof report, nullptr, 0, &returned, nullptr, nullptr);
+}
+
 }  // namespace
 
 std::optional<TNetEndpoint> MakeNetEndpoint(const std::u16string& Host, uint16_t Port)
@@ -111,6 +121,18 @@ std::optional<TNetEndpoint> MakeNetEndpoint(const std::u16string& Host, uint16_t
     in_addr addr{};
     if (!WinsockStarted() || inet_pton(AF_INET, narrow.c_str(), &addr) != 1) return std::nullopt;
     return TNetEndpoint{ntohl(addr.s_addr), Port};
+}
+
+std::string NetLastErrorText()
+{
+    const int error = WSAGetLastError();
+    char text[256] = {};
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                   static_cast<DWORD>(error), 0, text, sizeof text, nullptr);
+    std::string message(text, n);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
+        message.pop_back();
+    return (message.empty() ? "socket error" : message) + " (" + std::to_string(error) + ")";
 }
 
 void TNetSocket::Close()
@@ -130,10 +152,7 @@ TNetSocket TNetSocket::OpenUdp()
     if (!MakeNonBlocking(s)) return {};
     const BOOL on = TRUE;
     setsockopt(s, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on);
-    // Windows would otherwise end the next receive with WSAECONNRESET after a send to a closed port.
-    BOOL report = FALSE;
-    DWORD returned = 0;
-    WSAIoctl(s, SIO_UDP_CONNRESET, &report, sizeof report, nullptr, 0, &returned, nullptr, nullptr);
+    NoResetAfterUnreachable(s);
     socket.FSendWaitMs = 1000;
     return socket;
 }
@@ -154,6 +173,65 @@ TNetSocket TNetSocket::ConnectTcp(const TNetEndpoint& Peer, int TimeoutMs)
             return {};
     }
     socket.FSendWaitMs = std::max(TimeoutMs, 1);
+    return socket;
+}
+
+namespace {
+
+// A non-blocking socket bound to At with Option (SO_REUSEADDR or SO_EXCLUSIVEADDRUSE) set first
+// when given; INVALID_SOCKET (the error kept for NetLastErrorText) on failure.
+SOCKET BoundSocket(int Type, int Protocol, const TNetEndpoint& At, int Option)
+{
+    if (!WinsockStarted()) return INVALID_SOCKET;
+    const SOCKET s = WSASocketW(AF_INET, Type, Protocol, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
+    if (s == INVALID_SOCKET) return s;
+    const BOOL on = TRUE;
+    if (Option != 0) setsockopt(s, SOL_SOCKET, Option, reinterpret_cast<const char*>(&on), sizeof on);
+    const sockaddr_in addr = SockAddr(At);
+    if (!MakeNonBlocking(s) || bind(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+        const int error = WSAGetLastError();
+        closesocket(s);
+        WSASetLastError(error);
+        return INVALID_SOCKET;
+    }
+    return s;
+}
+
+}  // namespace
+
+TNetSocket TNetSocket::BindUdp(const TNetEndpoint& At, bool Shared)
+{
+    const SOCKET s = BoundSocket(SOCK_DGRAM, IPPROTO_UDP, At, Shared ? SO_REUSEADDR : 0);
+    if (s == INVALID_SOCKET) return {};
+    TNetSocket socket(static_cast<intptr_t>(s));
+    NoResetAfterUnreachable(s);
+    socket.FSendWaitMs = 1000;
+    return socket;
+}
+
+TNetSocket TNetSocket::ListenTcp(const TNetEndpoint& At, int Backlog)
+{
+    // Without SO_EXCLUSIVEADDRUSE another program could bind the same address and port with
+    // SO_REUSEADDR and take over the connections.
+    const SOCKET s = BoundSocket(SOCK_STREAM, IPPROTO_TCP, At, SO_EXCLUSIVEADDRUSE);
+    if (s == INVALID_SOCKET) return {};
+    TNetSocket socket(static_cast<intptr_t>(s));
+    if (listen(s, Backlog) != 0) return {};
+    return socket;
+}
+
+TNetSocket TNetSocket::Accept(TNetEndpoint& Peer, int SendWaitMs)
+{
+    sockaddr_in from{};
+    int len = sizeof from;
+    const SOCKET s = accept(Sock(FHandle), reinterpret_cast<sockaddr*>(&from), &len);
+    if (s == INVALID_SOCKET) return {};
+    // Accepted sockets take the listener's non-blocking mode; sends wait with select.
+    TNetSocket socket(static_cast<intptr_t>(s));
+    SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
+    if (!MakeNonBlocking(s)) return {};
+    Peer = TNetEndpoint{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};
+    socket.FSendWaitMs = std::max(SendWaitMs, 1);
     return socket;
 }
 

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Smoke test of the Windows release zips (scripts/package-windows.sh): each zip is unpacked into a
-# scratch folder and run in a fresh Wine prefix with nothing from the build tree: scalesim.exe with
-# three scales, scalink.exe discover of their section, push and pull of the sample PLUs byte for byte.
+# scratch folder and run in a fresh Wine prefix with nothing from the build tree but the Linux
+# emulator serving three scales (see below): scalesim.exe --version, scalink.exe discover of their
+# section, push and pull of the sample PLUs byte for byte.
 # A program is also linked against scalink.lib by lld-link (installed when missing), the
 # MSVC-compatible linker, and run.
 #   scripts/test-windows-packages.sh [ZIP...]     (default: dist/scalink-*-windows-*.zip)
-# A zip without scalesim.exe (a tree that does not build it yet) is run against the Linux emulator
-# of NATIVE_SCALESIM (default: build/tools/scalesim/scalesim), and says so.
+# The Linux emulator is NATIVE_SCALESIM (default: build/tools/scalesim/scalesim).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 zips=("$@")
@@ -83,13 +83,15 @@ for zip in "${zips[@]}"; do
   cd "$scratch/work"
   section=127.9.$section_number
   section_number=$((section_number + 1))
+  # Under Wine a Windows UDP socket bound to 127.x.y.z (other than 127.0.0.1) gets the port's wildcard
+  # address, so scalesim.exe cannot serve three scales on port 7001 there (it can on Windows): the zip's
+  # emulator shows that it runs, the Linux emulator serves the scales.
   if [[ -f $pkg/scalesim.exe ]]; then
-    "$wine" "$pkg/scalesim.exe" --count 3 --first "$section.1" --no-broadcast --quiet --run-for 120 \
-      </dev/null >scalesim.log 2>&1 &
+    "$wine" "$pkg/scalesim.exe" --version </dev/null | grep -q "^scalesim " || fail "scalesim.exe --version"
   else
-    echo "  no scalesim.exe in the package: the Linux emulator serves the scales"
-    "$native_scalesim" --count 3 --first "$section.1" --no-broadcast --quiet --run-for 120 >scalesim.log 2>&1 &
+    echo "  no scalesim.exe in the package"
   fi
+  "$native_scalesim" --count 3 --first "$section.1" --no-broadcast --quiet --run-for 120 >scalesim.log 2>&1 &
   sim=$!
   tries=0
   while ! ss -lun 2>/dev/null | grep -q "$section.3:7001" && [[ $tries -lt 300 ]]; do sleep 0.1; tries=$((tries + 1)); done

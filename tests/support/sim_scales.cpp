@@ -2,8 +2,7 @@
 
 #include "support/ip_address.h"
 
-#include <unistd.h>
-
+#include <chrono>
 #include <random>
 #include <stdexcept>
 
@@ -25,7 +24,9 @@ void UseShortTimeOuts() { SetTimeOutParams(ShortTimeOuts()); }
 
 TestScales::TestScales(size_t count, const sim::TSimIdentity& identity, bool listenBroadcast)
 {
-    std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+    // The clock as well: test processes started together must not all try the same sections.
+    std::mt19937 random(std::random_device{}() ^
+                        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::uniform_int_distribution<uint32_t> octet(1, 254);
     for (int attempt = 0; attempt < 200; ++attempt) {
         network_ = (127u << 24) | (octet(random) << 16) | (octet(random) << 8);

@@ -5,11 +5,13 @@
 // Runs until interrupted (or --run-for seconds) and logs every frame it receives. With --dump, what
 // each scale holds is written under DIR/<address>/ shortly after it changes (pictures, texts, records).
 #include "support/ip_address.h"
+#include "support/local_time.h"
 #include "support/stream.h"
 #include "tools/scalesim/record_log_seed.h"
 #include "tools/scalesim/scale_file_handlers.h"
 #include "tools/scalesim/sim_dumper.h"
 #include "tools/scalesim/simulator.h"
+#include "tools/scalesim/stop_request.h"
 #include "tools/scalesim/weight_handlers.h"
 
 #include <CLI/CLI.hpp>
@@ -17,7 +19,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -42,8 +43,7 @@ void PrintLine(const std::string& line)
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    const std::tm local = LocalTimeOf(seconds);
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms));
     std::lock_guard guard(g_outputLock);
@@ -168,12 +168,8 @@ int main(int argc, char** argv)
     }
     if (addresses.empty()) addresses.push_back("127.0.0.11");
 
-    // Stop on SIGINT/SIGTERM, taken synchronously below.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // Ctrl-C stops the scales below, before the process ends.
+    CatchStopRequests();
 
     // One event loop per processor serves every scale; no thread per scale.
     TSimulator simulator(quiet ? TSimLog{} : TSimLog{PrintLine}, std::max(1u, std::thread::hardware_concurrency()));
@@ -225,13 +221,7 @@ int main(int argc, char** argv)
               (served.empty() ? "" : "; sections:" + served) + (base.ListenBroadcast ? "; broadcast 127.255.255.255" : "") +
               (dumper ? "; dump in " + dumpDir : ""));
 
-    if (runFor > 0) {
-        const timespec wait{static_cast<time_t>(runFor), static_cast<long>((runFor - static_cast<time_t>(runFor)) * 1e9)};
-        sigtimedwait(&stopSignals, nullptr, &wait);
-    } else {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-    }
+    WaitForStopRequest(runFor);
     simulator.Stop();
     if (dumper) dumper->Stop();
     PrintLine("stopped");

@@ -1,35 +1,11 @@
 #include "tools/scalesim/sim_loop.h"
 
-#include <sys/epoll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <future>
-#include <stdexcept>
-#include <string>
 
 namespace scalink::sim {
 
-namespace {
-
-constexpr int kEventsPerWait = 64;
-
-}  // namespace
-
-TSimLoop::TSimLoop()
-    : epoll_(::epoll_create1(EPOLL_CLOEXEC)), wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-{
-    if (!epoll_.Valid() || !wake_.Valid()) throw std::runtime_error(std::string("event loop: ") + std::strerror(errno));
-    epoll_event event{};
-    event.events = EPOLLIN;
-    event.data.fd = wake_.Get();
-    if (::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, wake_.Get(), &event) < 0)
-        throw std::runtime_error(std::string("event loop: ") + std::strerror(errno));
-    thread_ = std::thread([this] { Run(); });
-}
+TSimLoop::TSimLoop() { thread_ = std::thread([this] { Run(); }); }
 
 TSimLoop::~TSimLoop()
 {
@@ -37,14 +13,8 @@ TSimLoop::~TSimLoop()
         std::lock_guard guard(lock_);
         stopping_ = true;
     }
-    Wake();
+    poller_.Wake();
     thread_.join();
-}
-
-void TSimLoop::Wake()
-{
-    const uint64_t one = 1;
-    [[maybe_unused]] auto n = ::write(wake_.Get(), &one, sizeof one);
 }
 
 void TSimLoop::Call(const TCallback& fn)
@@ -67,23 +37,19 @@ void TSimLoop::Post(const void* owner, TCallback fn)
         std::lock_guard guard(lock_);
         posted_.push_back(TOwned{owner, std::move(fn)});
     }
-    Wake();
+    poller_.Wake();
 }
 
-void TSimLoop::Watch(int fd, const void* owner, TCallback onReadable, bool edge)
+void TSimLoop::Watch(intptr_t handle, const void* owner, TCallback onReadable, bool edge)
 {
-    epoll_event event{};
-    event.events = EPOLLIN | (edge ? EPOLLET : 0u);
-    event.data.fd = fd;
-    if (::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, fd, &event) < 0)
-        throw std::runtime_error(std::string("event loop: cannot watch a socket: ") + std::strerror(errno));
-    watches_[fd] = TOwned{owner, std::move(onReadable)};
+    poller_.Add(handle, edge);
+    watches_[handle] = TOwned{owner, std::move(onReadable)};
 }
 
-void TSimLoop::Unwatch(int fd)
+void TSimLoop::Unwatch(intptr_t handle)
 {
-    if (watches_.erase(fd) == 0) return;
-    ::epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, fd, nullptr);
+    if (watches_.erase(handle) == 0) return;
+    poller_.Remove(handle);
 }
 
 void TSimLoop::After(int ms, const void* owner, TCallback fn)
@@ -96,7 +62,7 @@ void TSimLoop::Forget(const void* owner)
 {
     for (auto it = watches_.begin(); it != watches_.end();) {
         if (it->second.Owner == owner) {
-            ::epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, it->first, nullptr);
+            poller_.Remove(it->first);
             it = watches_.erase(it);
         } else {
             ++it;
@@ -134,25 +100,9 @@ void TSimLoop::RunDueTimers()
     }
 }
 
-int TSimLoop::WaitForEvents(epoll_event* events, int count)
-{
-    if (timers_.empty()) return ::epoll_wait(epoll_.Get(), events, count, -1);
-    const auto left = std::max(timers_.front().Due - TClock::now(), TClock::duration::zero());
-    // To the microsecond: delays of a few milliseconds are what the emulator's faults ask for, and
-    // a wait rounded to whole milliseconds would stretch each by up to one.
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
-    const timespec timeout{static_cast<time_t>(seconds.count()),
-                           static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count())};
-    const int n = ::epoll_pwait2(epoll_.Get(), events, count, &timeout, nullptr);
-    if (n >= 0 || errno != ENOSYS) return n;
-    // A kernel before 5.11: whole milliseconds, rounded up so that no timer is woken for early.
-    return ::epoll_wait(epoll_.Get(), events, count,
-                        static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
-}
-
 void TSimLoop::Run()
 {
-    epoll_event events[kEventsPerWait];
+    std::vector<intptr_t> ready;
     while (true) {
         RunPosted();
         {
@@ -160,18 +110,13 @@ void TSimLoop::Run()
             if (stopping_ && posted_.empty()) return;
         }
         RunDueTimers();
-        const int n = WaitForEvents(events, kEventsPerWait);
-        if (n < 0 && errno != EINTR) return;
-        for (int i = 0; i < n; ++i) {
-            const int fd = events[i].data.fd;
-            if (fd == wake_.Get()) {
-                uint64_t count;
-                [[maybe_unused]] auto r = ::read(fd, &count, sizeof count);
-                continue;
-            }
+        std::optional<TSimPoller::TDuration> timeout;
+        if (!timers_.empty()) timeout = timers_.front().Due - TClock::now();
+        if (!poller_.Wait(timeout, ready)) return;
+        for (const intptr_t handle : ready) {
             // An earlier callback of this batch may have dropped the watch; a copy of the callback
             // survives the watch being dropped by the callback itself.
-            const auto it = watches_.find(fd);
+            const auto it = watches_.find(handle);
             if (it == watches_.end()) continue;
             TCallback onReadable = it->second.Fn;
             onReadable();

@@ -1,4 +1,4 @@
-// One thread that waits on many sockets at once (epoll) and runs timers. Scales that share a loop
+// One thread that waits on many sockets at once (TSimPoller) and runs timers. Scales that share a loop
 // cost one wake-up per batch of ready packets instead of a thread each, and a delayed answer is a
 // timer rather than a sleeping thread.
 //
@@ -6,7 +6,7 @@
 // and dropped on that thread (from a callback, or through Call from any other thread).
 #pragma once
 
-#include "protocol/socket_fd.h"
+#include "tools/scalesim/sim_poller.h"
 
 #include <chrono>
 #include <cstdint>
@@ -16,8 +16,6 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
-
-struct epoll_event;
 
 namespace scalink::sim {
 
@@ -38,12 +36,12 @@ public:
     // Queues fn for the loop thread; owner tags it for Forget.
     void Post(const void* owner, TCallback fn);
 
-    // Loop thread only. OnReadable runs when fd becomes readable (or has an error pending). Edge-
+    // Loop thread only. OnReadable runs when the socket (its system handle) becomes readable (or has an error pending). Edge-
     // triggered: it must read until the socket has nothing more, or it is not called again until
     // more arrives. Level-triggered (edge false): it is called again on every wait while anything
     // is left, so it may read one message at a time and never make the read that finds nothing.
-    void Watch(int fd, const void* owner, TCallback onReadable, bool edge = true);
-    void Unwatch(int fd);
+    void Watch(intptr_t handle, const void* owner, TCallback onReadable, bool edge = true);
+    void Unwatch(intptr_t handle);
     // Loop thread only: fn runs once, ms milliseconds from now.
     void After(int ms, const void* owner, TCallback fn);
     // Loop thread only: drops every watch, timer and posted callback of owner.
@@ -60,9 +58,6 @@ private:
     void Run();
     void RunPosted();
     void RunDueTimers();
-    // epoll_wait until the next timer is due (for ever without one).
-    int WaitForEvents(epoll_event* events, int count);
-    void Wake();
 
     // A timer; the first made runs first of those due at the same time.
     struct TTimer {
@@ -76,8 +71,8 @@ private:
         return a.Due != b.Due ? a.Due > b.Due : a.Order > b.Order;
     }
 
-    TSocketFd epoll_, wake_;
-    std::unordered_map<int, TOwned> watches_;
+    TSimPoller poller_;
+    std::unordered_map<intptr_t, TOwned> watches_;
     // A heap in a vector that keeps its room: no allocation per timer.
     std::vector<TTimer> timers_;
     uint64_t timersMade_ = 0;

@@ -2,15 +2,8 @@
 
 #include "support/ip_address.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
 namespace scalink::sim {
@@ -21,23 +14,30 @@ constexpr size_t kMaxDatagram = 65536;
 constexpr size_t kMaxPendingTcp = 1 << 20;  // a peer that sends garbage without end is dropped
 // Datagrams kept while a request is in a delay; more are dropped, as a full socket buffer would.
 constexpr size_t kMaxInbox = 4096;
+constexpr int kTcpBacklog = 16;
+// How long an answer on TCP may wait for room before the connection is given up: a peer that stops
+// reading must not hold the scale (and every scale sharing its loop) for ever.
+constexpr int kTcpSendWaitMs = 5000;
 
-std::string PeerText(const sockaddr_in& peer)
+std::string PeerText(const TNetEndpoint& peer) { return AddrToText8(peer.Addr) + ":" + std::to_string(peer.Port); }
+
+TNetEndpoint Endpoint(const std::string& address, uint16_t port)
 {
-    return AddrToText8(ntohl(peer.sin_addr.s_addr)) + ":" + std::to_string(ntohs(peer.sin_port));
+    const uint32_t addr = TextToAddr(address);
+    if (addr == 0) throw std::runtime_error("not an IPv4 address: " + address);
+    return TNetEndpoint{addr, port};
 }
 
-TSocketFd BindSocket(int type, const std::string& address, uint16_t port, bool reuse)
+[[noreturn]] void BindFailed(const std::string& address, uint16_t port)
 {
-    const auto addr = MakeSockAddr(address, port);
-    if (!addr) throw std::runtime_error("not an IPv4 address: " + address);
-    TSocketFd fd(::socket(AF_INET, type | SOCK_CLOEXEC, 0));
-    if (!fd.Valid()) throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
-    const int on = 1;
-    if (reuse) ::setsockopt(fd.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&*addr), sizeof *addr) < 0)
-        throw std::runtime_error("cannot bind " + address + ":" + std::to_string(port) + ": " + std::strerror(errno));
-    return fd;
+    throw std::runtime_error("cannot bind " + address + ":" + std::to_string(port) + ": " + NetLastErrorText());
+}
+
+TNetSocket BindUdp(const std::string& address, uint16_t port, bool shared)
+{
+    TNetSocket socket = TNetSocket::BindUdp(Endpoint(address, port), shared);
+    if (!socket.Valid()) BindFailed(address, port);
+    return socket;
 }
 
 std::string Hex(const TMyBytes& bytes, size_t max)
@@ -80,16 +80,15 @@ TSimScale::TSimScale(TSimScaleConfig config, TSimLog log, std::shared_ptr<TSimLo
 {
     addr_ = TextToAddr(config_.Address);
     if (addr_ == 0) throw std::runtime_error("not an IPv4 address: " + config_.Address);
-    udp_ = BindSocket(SOCK_DGRAM, config_.Address, config_.UdpPort, false);
-    listener_ = BindSocket(SOCK_STREAM, config_.Address, config_.TcpPort, true);
-    if (::listen(listener_.Get(), 16) < 0) throw std::runtime_error("listen failed");
-    // Connections are accepted until none is left: an accept must never block the loop.
-    ::fcntl(listener_.Get(), F_SETFL, ::fcntl(listener_.Get(), F_GETFL) | O_NONBLOCK);
+    udp_ = BindUdp(config_.Address, config_.UdpPort, false);
+    // Non-blocking: connections are accepted until none is left, and an accept never blocks the loop.
+    listener_ = TNetSocket::ListenTcp(TNetEndpoint{addr_, config_.TcpPort}, kTcpBacklog);
+    if (!listener_.Valid()) BindFailed(config_.Address, config_.TcpPort);
     if (config_.ListenBroadcast) {
-        // Every socket bound to the broadcast address with SO_REUSEADDR gets its own copy, so scales in
-        // any number of processes all hear a search sent there.
+        // Every socket bound to the broadcast address as shared gets its own copy, so scales in any
+        // number of processes all hear a search sent there.
         try {
-            broadcast_ = BindSocket(SOCK_DGRAM, "127.255.255.255", config_.UdpPort, true);
+            broadcast_ = BindUdp("127.255.255.255", config_.UdpPort, true);
         } catch (const std::exception& e) {
             Log(std::string("no broadcast listening: ") + e.what());
         }
@@ -109,10 +108,10 @@ void TSimScale::StartWatching()
         try {
             // Datagrams one per wake-up (level-triggered): a stop-and-wait peer has one waiting at a
             // time, and the read that would find the socket empty is saved on every request.
-            loop_->Watch(udp_.Get(), this, [this] { ReadDatagram(udp_.Get(), TSimVia::Udp); }, false);
-            loop_->Watch(listener_.Get(), this, [this] { Accept(); });
+            loop_->Watch(udp_.Handle(), this, [this] { ReadDatagram(udp_, TSimVia::Udp); }, false);
+            loop_->Watch(listener_.Handle(), this, [this] { Accept(); });
             if (broadcast_.Valid())
-                loop_->Watch(broadcast_.Get(), this, [this] { ReadDatagram(broadcast_.Get(), TSimVia::Broadcast); },
+                loop_->Watch(broadcast_.Handle(), this, [this] { ReadDatagram(broadcast_, TSimVia::Broadcast); },
                              false);
         } catch (...) {
             loop_->Forget(this);
@@ -198,7 +197,7 @@ bool TSimScale::WaitForReceived(size_t count, int timeoutMs) const
     return changed_.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return received_.size() >= count; });
 }
 
-void TSimScale::Inject(TMyBytes frame, const sockaddr_in& peer)
+void TSimScale::Inject(TMyBytes frame, const TNetEndpoint& peer)
 {
     // Posted under the lock that Stop takes first, so a post is either refused or forgotten by Stop.
     std::lock_guard guard(lock_);
@@ -226,22 +225,21 @@ void TSimScale::Log(const std::string& line) const
     if (log_) log_("[" + config_.Address + "] " + line);
 }
 
-void TSimScale::ReadDatagram(int fd, TSimVia via)
+void TSimScale::ReadDatagram(TNetSocket& socket, TSimVia via)
 {
-    sockaddr_in peer{};
-    socklen_t len = sizeof peer;
-    const ssize_t n =
-        ::recvfrom(fd, datagram_.data(), datagram_.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&peer), &len);
-    if (n < 0) return;
+    TNetEndpoint peer;
+    const TNetResult got = socket.ReceiveFrom(datagram_.data(), datagram_.size(), peer);
+    if (!got.Ok()) return;
+    const size_t n = got.Bytes;
     if (!busy_ && inbox_.empty()) {
-        Process(datagram_.data(), static_cast<size_t>(n), via, peer, nullptr);
+        Process(datagram_.data(), n, via, peer, nullptr);
         return;
     }
     if (inbox_.size() >= kMaxInbox) {
         Log("inbox full: datagram dropped");
         return;
     }
-    inbox_.push_back(TInbound{TMyBytes(datagram_.begin(), datagram_.begin() + n), via, peer});
+    inbox_.push_back(TInbound{TMyBytes(datagram_.begin(), datagram_.begin() + static_cast<long>(n)), via, peer});
     HandleInbox();
 }
 
@@ -258,41 +256,40 @@ void TSimScale::Accept()
 {
     while (true) {
         auto conn = std::make_shared<TConnection>();
-        socklen_t len = sizeof conn->Peer;
-        conn->Fd = TSocketFd(::accept4(listener_.Get(), reinterpret_cast<sockaddr*>(&conn->Peer), &len, SOCK_CLOEXEC));
-        if (!conn->Fd.Valid()) return;
+        conn->Socket = listener_.Accept(conn->Peer, kTcpSendWaitMs);
+        if (!conn->Socket.Valid()) return;
         Log("tcp connection from " + PeerText(conn->Peer));
-        const int fd = conn->Fd.Get();
-        connections_[fd] = conn;
-        loop_->Watch(fd, this, [this, fd] { ReadConnection(fd); });
+        const intptr_t handle = conn->Socket.Handle();
+        connections_[handle] = conn;
+        loop_->Watch(handle, this, [this, handle] { ReadConnection(handle); });
     }
 }
 
-void TSimScale::CloseConnection(int fd)
+void TSimScale::CloseConnection(intptr_t handle)
 {
-    loop_->Unwatch(fd);
+    loop_->Unwatch(handle);
     // A request of this connection still in a delay keeps its TConnection (and socket) until it ends.
-    connections_.erase(fd);
+    connections_.erase(handle);
 }
 
-void TSimScale::ReadConnection(int fd)
+void TSimScale::ReadConnection(intptr_t handle)
 {
-    const auto it = connections_.find(fd);
+    const auto it = connections_.find(handle);
     if (it == connections_.end()) return;
     const std::shared_ptr<TConnection> conn = it->second;
     uint8_t chunk[8192];
     while (true) {
-        const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
-        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-            CloseConnection(fd);
+        const TNetResult got = conn->Socket.Receive(chunk, sizeof chunk);
+        if (got.Error == TNetError::Interrupted) continue;
+        if (got.Error == TNetError::WouldBlock) break;
+        if (!got.Ok() || got.Bytes == 0) {
+            CloseConnection(handle);
             return;
         }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        conn->Buffer.insert(conn->Buffer.end(), chunk, chunk + n);
+        conn->Buffer.insert(conn->Buffer.end(), chunk, chunk + got.Bytes);
         HandleBuffered(conn);
         if (conn->Buffer.size() > kMaxPendingTcp) {
-            CloseConnection(fd);
+            CloseConnection(handle);
             return;
         }
     }
@@ -321,7 +318,7 @@ void TSimScale::Release()
     HandleInjected();
     HandleInbox();
     // Handling a packet never opens or closes a connection, so the map can be walked as it is.
-    for (const auto& [fd, conn] : connections_) HandleBuffered(conn);
+    for (const auto& [handle, conn] : connections_) HandleBuffered(conn);
 }
 
 TSimScale::TJobPtr TSimScale::NextJob()
@@ -338,14 +335,13 @@ TSimScale::TJobPtr TSimScale::NextJob()
     return job_;
 }
 
-void TSimScale::Process(const uint8_t* frame, size_t size, TSimVia via, const sockaddr_in& peer,
+void TSimScale::Process(const uint8_t* frame, size_t size, TSimVia via, const TNetEndpoint& peer,
                         std::shared_ptr<TConnection> conn)
 {
     if (config_.RecordReceived) {
         {
             std::lock_guard guard(lock_);
-            received_.push_back(TSimReceivedFrame{TMyBytes(frame, frame + size), via,
-                                                  AddrToText8(ntohl(peer.sin_addr.s_addr)), ntohs(peer.sin_port)});
+            received_.push_back(TSimReceivedFrame{TMyBytes(frame, frame + size), via, AddrToText8(peer.Addr), peer.Port});
         }
         changed_.notify_all();
     }
@@ -403,13 +399,13 @@ void TSimScale::Handle(const TJobPtr& job)
         }
         request.Frame.swap(job->Frame);
         request.Tcp = job->Via == TSimVia::Tcp;
-        const uint32_t peerAddr = ntohl(job->Peer.sin_addr.s_addr);
+        const uint32_t peerAddr = job->Peer.Addr;
         if (peerText_.empty() || peerAddr != peerTextAddr_) {
             peerText_ = AddrToText8(peerAddr);
             peerTextAddr_ = peerAddr;
         }
         request.PeerAddr = peerText_;
-        request.PeerPort = ntohs(job->Peer.sin_port);
+        request.PeerPort = job->Peer.Port;
 
         // A test's override of this scale first; the shared table, frozen, needs no lock.
         TSimHandler override;
@@ -468,19 +464,15 @@ void TSimScale::SendAnswers(const TJobPtr& job)
     Release();
 }
 
-void TSimScale::SendAnswer(const TMyBytes& answer, const sockaddr_in& peer, TConnection* conn)
+void TSimScale::SendAnswer(const TMyBytes& answer, const TNetEndpoint& peer, TConnection* conn)
 {
     if (Logging()) Log("answer: " + Describe(answer));
     if (conn) {
-        size_t sent = 0;
-        while (sent < answer.size()) {
-            const ssize_t n = ::send(conn->Fd.Get(), answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return;
-            sent += static_cast<size_t>(n);
-        }
+        // A stream that failed stays so: its reader sees the connection end.
+        if (!conn->Socket.Send(answer.data(), answer.size()).Ok()) Log("tcp answer not sent: connection lost");
         return;
     }
-    ::sendto(udp_.Get(), answer.data(), answer.size(), 0, reinterpret_cast<const sockaddr*>(&peer), sizeof peer);
+    udp_.SendTo(answer.data(), answer.size(), peer);
 }
 
 }  // namespace scalink::sim

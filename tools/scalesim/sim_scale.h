@@ -3,7 +3,7 @@
 // shared with other scales; a request is handled whole (delays included) before the next is read.
 #pragma once
 
-#include "protocol/socket_fd.h"
+#include "protocol/net_socket.h"
 #include "tools/scalesim/fault_layer.h"
 #include "tools/scalesim/handler_table.h"
 #include "tools/scalesim/record_store.h"
@@ -90,23 +90,23 @@ public:
     bool WaitForReceived(size_t count, int timeoutMs) const;
 
     // A request that reached the scale another way (the section relay); answered over UDP to peer.
-    void Inject(TMyBytes frame, const sockaddr_in& peer);
+    void Inject(TMyBytes frame, const TNetEndpoint& peer);
 
 private:
     struct TConnection {
-        TSocketFd Fd;
+        TNetSocket Socket;
         TMyBytes Buffer;
-        sockaddr_in Peer{};
+        TNetEndpoint Peer;
     };
     struct TInjected {
         TMyBytes Frame;
-        sockaddr_in Peer;
+        TNetEndpoint Peer;
     };
     // One request on its way through the fault layer, its handler and its answers.
     struct TJob {
         TMyBytes Frame;
         TSimVia Via = TSimVia::Udp;
-        sockaddr_in Peer{};
+        TNetEndpoint Peer;
         std::shared_ptr<TConnection> Conn;  // the TCP connection it came on, else null
         TSimRequest Request;
         bool Duplicated = false;  // handled twice
@@ -118,30 +118,30 @@ private:
     struct TInbound {
         TMyBytes Frame;
         TSimVia Via = TSimVia::Udp;
-        sockaddr_in Peer{};
+        TNetEndpoint Peer;
     };
 
     void StartWatching();
-    // Reads one datagram waiting on fd and handles it, or queues it in the inbox while the scale is
+    // Reads one datagram waiting on socket and handles it, or queues it in the inbox while the scale is
     // busy (the socket is watched level-triggered, so the next one brings another call).
-    void ReadDatagram(int fd, TSimVia via);
+    void ReadDatagram(TNetSocket& socket, TSimVia via);
     void HandleInbox();
     void Accept();
-    void ReadConnection(int fd);
+    void ReadConnection(intptr_t handle);
     // Cuts the whole packets out of the connection's buffer and handles them, while the scale is free.
     void HandleBuffered(const std::shared_ptr<TConnection>& conn);
-    void CloseConnection(int fd);
+    void CloseConnection(intptr_t handle);
     void HandleInjected();
 
     // The stages of a request; a delay holds the scale (what arrives meanwhile waits) until the stage
     // after it.
-    void Process(const uint8_t* frame, size_t size, TSimVia via, const sockaddr_in& peer,
+    void Process(const uint8_t* frame, size_t size, TSimVia via, const TNetEndpoint& peer,
                  std::shared_ptr<TConnection> conn);
     // The job for the next request: the last one, its buffers kept, when nothing holds it any more.
     TJobPtr NextJob();
     void Handle(const TJobPtr& job);
     void SendAnswers(const TJobPtr& job);
-    void SendAnswer(const TMyBytes& answer, const sockaddr_in& peer, TConnection* conn);
+    void SendAnswer(const TMyBytes& answer, const TNetEndpoint& peer, TConnection* conn);
     void Hold();
     void Release();
 
@@ -154,10 +154,10 @@ private:
     TSimLog log_;
 
     std::shared_ptr<TSimLoop> loop_;
-    TSocketFd udp_, broadcast_, listener_;
+    TNetSocket udp_, broadcast_, listener_;
     // The loop thread's alone: connections by socket, the receive buffer, datagrams read while a
     // request was in a delay, and whether one is.
-    std::map<int, std::shared_ptr<TConnection>> connections_;
+    std::map<intptr_t, std::shared_ptr<TConnection>> connections_;
     TMyBytes datagram_;
     std::deque<TInbound> inbox_;
     bool busy_ = false;

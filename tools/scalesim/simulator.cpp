@@ -2,21 +2,12 @@
 
 #include "support/ip_address.h"
 
-#include <arpa/inet.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <stdexcept>
 
 namespace scalink::sim {
 
-TSimulator::TSimulator(TSimLog log, unsigned sharedLoops)
-    : log_(std::move(log)), wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+TSimulator::TSimulator(TSimLog log, unsigned sharedLoops) : log_(std::move(log))
 {
-    if (!wake_.Valid()) throw std::runtime_error("eventfd failed");
     for (unsigned i = 0; i < sharedLoops; ++i) loops_.push_back(std::make_shared<TSimLoop>());
 }
 
@@ -37,17 +28,28 @@ TSimScale& TSimulator::AddScale(TSimScaleConfig config)
 
 bool TSimulator::ServeSection(const std::string& sectionAddress, uint16_t port)
 {
-    const auto addr = MakeSockAddr(sectionAddress, port);
-    if (!addr) return false;
-    TSocketFd fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    // No SO_REUSEADDR: the bind doubles as the claim on this section against other processes.
-    if (!fd.Valid() || ::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&*addr), sizeof *addr) < 0) return false;
+    const uint32_t addr = TextToAddr(sectionAddress);
+    if (addr == 0) return false;
+    // Not shared: the bind doubles as the claim on this section against other processes.
+    auto section = std::make_unique<TSection>(TSection{addr & 0xFFFFFF00u, TNetSocket::BindUdp({addr, port}, false)});
+    if (!section->Socket.Valid()) return false;
 
     std::lock_guard guard(lock_);
-    sections_.push_back(TSection{ntohl(addr->sin_addr.s_addr) & 0xFFFFFF00u, std::move(fd)});
-    const uint64_t one = 1;
-    [[maybe_unused]] auto n = ::write(wake_.Get(), &one, sizeof one);
-    if (!relay_.joinable()) relay_ = std::thread([this] { RunRelay(); });
+    if (stopping_) return false;
+    if (!relay_) relay_ = std::make_unique<TSimLoop>();
+    TSection* served = section.get();
+    sections_.push_back(std::move(section));
+    // Posted, not waited for: the relay may be waiting for this lock. What arrives meanwhile waits
+    // in the socket, which is bound already.
+    TSimLoop* loop = relay_.get();
+    loop->Post(this, [this, loop, served] {
+        try {
+            loop->Watch(served->Socket.Handle(), this, [this, served] { Relay(served->Socket, served->Network); },
+                          false);
+        } catch (const std::exception& e) {
+            if (log_) log_(std::string("section relay: ") + e.what());
+        }
+    });
     return true;
 }
 
@@ -65,47 +67,28 @@ TSimScale& TSimulator::Scale(size_t index) const
 
 void TSimulator::Stop()
 {
+    std::unique_ptr<TSimLoop> relay;
     {
         std::lock_guard guard(lock_);
         stopping_ = true;
+        relay = std::move(relay_);
     }
-    const uint64_t one = 1;
-    [[maybe_unused]] auto n = ::write(wake_.Get(), &one, sizeof one);
-    if (relay_.joinable()) relay_.join();
+    // Joined outside the lock: a relayed datagram in progress takes it.
+    relay.reset();
     std::lock_guard guard(lock_);
     for (auto& scale : scales_) scale->Stop();
 }
 
-void TSimulator::RunRelay()
+void TSimulator::Relay(TNetSocket& section, uint32_t network)
 {
-    while (true) {
-        std::vector<pollfd> fds{{wake_.Get(), POLLIN, 0}};
-        {
-            std::lock_guard guard(lock_);
-            if (stopping_) return;
-            for (const TSection& s : sections_) fds.push_back({s.Fd.Get(), POLLIN, 0});
-        }
-        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
-        if (fds[0].revents) {
-            uint64_t count;
-            [[maybe_unused]] auto n = ::read(wake_.Get(), &count, sizeof count);
-        }
-        std::lock_guard guard(lock_);
-        if (stopping_) return;
-        for (size_t i = 1; i < fds.size(); ++i) {
-            if (!fds[i].revents) continue;
-            TMyBytes frame(65536);
-            sockaddr_in peer{};
-            socklen_t len = sizeof peer;
-            const ssize_t got = ::recvfrom(fds[i].fd, frame.data(), frame.size(), MSG_DONTWAIT,
-                                           reinterpret_cast<sockaddr*>(&peer), &len);
-            if (got < 0) continue;
-            frame.resize(static_cast<size_t>(got));
-            const uint32_t network = sections_[i - 1].Network;
-            for (auto& scale : scales_)
-                if ((scale->Addr() & 0xFFFFFF00u) == network) scale->Inject(frame, peer);
-        }
-    }
+    TMyBytes frame(65536);
+    TNetEndpoint peer;
+    const TNetResult got = section.ReceiveFrom(frame.data(), frame.size(), peer);
+    if (!got.Ok()) return;
+    frame.resize(got.Bytes);
+    std::lock_guard guard(lock_);
+    for (auto& scale : scales_)
+        if ((scale->Addr() & 0xFFFFFF00u) == network) scale->Inject(frame, peer);
 }
 
 }  // namespace scalink::sim

@@ -6,16 +6,17 @@
 // port, in every process, but none bound to a single 127.0.0.N. Any other 127.x.y.z, 127.0.0.255
 // included, is an ordinary local address: a datagram goes to at most one socket. So each scale listens
 // on 127.255.255.255 itself, and for x.y.z.255 this process binds that address once and hands each
-// request to every scale of the section; either way each scale answers from its own address.
+// request to every scale of the section; either way each scale answers from its own address. Windows
+// has no such broadcast address on loopback: there the section relay is the way a search reaches
+// several scales.
 #pragma once
 
-#include "protocol/socket_fd.h"
+#include "protocol/net_socket.h"
 #include "tools/scalesim/sim_scale.h"
 
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace scalink::sim {
@@ -42,7 +43,8 @@ public:
     void Stop();
 
 private:
-    void RunRelay();
+    // On the relay's loop: hands a datagram waiting at the section to every scale of it.
+    void Relay(TNetSocket& section, uint32_t network);
 
     TSimLog log_;
     std::vector<std::shared_ptr<TSimLoop>> loops_;  // empty: a loop per scale
@@ -50,12 +52,12 @@ private:
     std::vector<std::unique_ptr<TSimScale>> scales_;
     struct TSection {
         uint32_t Network;  // x.y.z.0
-        TSocketFd Fd;
+        TNetSocket Socket;
     };
-    std::vector<TSection> sections_;
-    TSocketFd wake_;
+    // Made with the first section; never moved once watched.
+    std::vector<std::unique_ptr<TSection>> sections_;
+    std::unique_ptr<TSimLoop> relay_;
     bool stopping_ = false;
-    std::thread relay_;
 };
 
 }  // namespace scalink::sim
