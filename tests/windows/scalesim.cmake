@@ -1,5 +1,5 @@
-# scalesim.exe under Wine: the C host example pushes and pulls through the DLL against the Windows
-# emulator, with nothing native in between.
+# scalesim.exe under Wine, with nothing native in between: the C host example pushes and pulls through
+# the DLL against it, a task runs against answers it delays (its timers), and its command line.
 #
 # Under Wine a Windows UDP socket bound to a loopback address other than 127.0.0.1 is bound to the
 # wildcard address of the port (0.0.0.0:7001): it clashes with every other program serving port 7001
@@ -11,11 +11,23 @@ endif()
 set_target_properties(host_example PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 set(work ${CMAKE_CURRENT_BINARY_DIR}/scalesim)
 file(MAKE_DIRECTORY ${work})
+set(serve flock /tmp/scalink-wine-127.0.0.1-7001.lock ${CMAKE_CURRENT_SOURCE_DIR}/run_with_scalesim.sh
+    --under ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:scalesim> 127.0.0.1)
 add_test(NAME windows.scalesim_exe_serves_push_pull_300_plus
-         COMMAND flock /tmp/scalink-wine-127.0.0.1-7001.lock
-                 ${CMAKE_CURRENT_SOURCE_DIR}/run_with_scalesim.sh --under ${CMAKE_CROSSCOMPILING_EMULATOR}
-                 $<TARGET_FILE:scalesim> 127.0.0.1
-                 -- ${CMAKE_CURRENT_SOURCE_DIR}/push_pull.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+         COMMAND ${serve} -- ${CMAKE_CURRENT_SOURCE_DIR}/push_pull.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
                  $<TARGET_FILE:host_example> 127.0.0.1 ${PROJECT_SOURCE_DIR}/examples/plu_sample.txt
          WORKING_DIRECTORY ${work})
-set_tests_properties(windows.scalesim_exe_serves_push_pull_300_plus PROPERTIES TIMEOUT 90)
+# Every answer 300 ms late: the upload is still running when the host lets go of the DLL.
+add_test(NAME windows.scalesim_exe_delays_answers
+         COMMAND ${serve} --fault delay=300 -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:dll_lifecycle>
+                 unload-running 127.0.0.1 unload.txt
+         WORKING_DIRECTORY ${work})
+set_tests_properties(windows.scalesim_exe_serves_push_pull_300_plus windows.scalesim_exe_delays_answers
+                     PROPERTIES TIMEOUT 90)
+
+add_test(NAME windows.scalesim_exe_tells_its_version COMMAND scalesim --version)
+set_tests_properties(windows.scalesim_exe_tells_its_version PROPERTIES TIMEOUT 60
+                     PASS_REGULAR_EXPRESSION "^scalesim ${PROJECT_VERSION}")
+# Refused before it binds anything; --run-for ends it should it start after all.
+add_test(NAME windows.scalesim_exe_refuses_a_bad_fault COMMAND scalesim --fault explode --run-for 2)
+set_tests_properties(windows.scalesim_exe_refuses_a_bad_fault PROPERTIES TIMEOUT 60 WILL_FAIL TRUE)
