@@ -4,7 +4,7 @@
 # emulator serving three scales (see below): scalesim.exe --version, scalink.exe discover of their
 # section, push and pull of the sample PLUs byte for byte.
 # A program is also linked against scalink.lib by lld-link (installed when missing), the
-# MSVC-compatible linker, and run.
+# MSVC-compatible linker, and run; and the C host example is built by MinGW against libscalink.dll.a.
 #   scripts/test-windows-packages.sh [ZIP...]     (default: dist/scalink-*-windows-*.zip)
 # The Linux emulator is NATIVE_SCALESIM (default: build/tools/scalesim/scalesim).
 set -euo pipefail
@@ -54,6 +54,24 @@ C
   cp "$pkg/scalink.dll" link/
   "$wine" link/check.exe </dev/null || fail "the program linked against scalink.lib exited $?"
   echo "  scalink.lib: linked by lld-link, ran under Wine"
+}
+
+# The zip's C host example built as its README says for MinGW (header and libscalink.dll.a from the
+# zip), pushing the sample PLUs to the scale at $1.
+mingw_check() {
+  local pkg=$1 arch=$2 wine=$3 address=$4 triplet
+  [[ $arch == x64 ]] && triplet=x86_64-w64-mingw32 || triplet=i686-w64-mingw32
+  mkdir -p mingw
+  # -static: the example sleeps with nanosleep, which MinGW takes from its libwinpthread-1.dll.
+  if ! "$triplet-gcc" -std=c11 -static -I "$pkg/include" "$pkg/examples/host_example.c" "$pkg/libscalink.dll.a" \
+       -o mingw/host_example.exe; then
+    fail "host_example.c does not build against the zip's libscalink.dll.a"
+    return 0
+  fi
+  cp "$pkg/scalink.dll" mingw/
+  "$wine" mingw/host_example.exe "$address" 0 0 pushed.txt </dev/null > mingw/push.txt 2>&1 ||
+    { fail "host_example.exe (MinGW, libscalink.dll.a) exited $?"; tail -3 mingw/push.txt; return 0; }
+  echo "  libscalink.dll.a: host_example.c built by MinGW, pushed the PLUs under Wine"
 }
 
 section_number=40
@@ -111,6 +129,7 @@ for zip in "${zips[@]}"; do
     fail "the pulled PLUs differ from the pushed ones"
   fi
   link_check "$pkg" "$arch" "$wine"
+  mingw_check "$pkg" "$arch" "$wine" "$section.3"
   kill "$sim" 2>/dev/null || true
   wait "$sim" 2>/dev/null || true
   cd - >/dev/null
