@@ -103,13 +103,14 @@ void StartHousekeeping(const THousekeepingSettings& Settings, const THousekeepin
     if (!processTimer) processTimer = new TAutoDeleteNoUseTimer(Settings, Schedule);
 }
 
-void StopHousekeeping()
+void StopHousekeeping(bool RunIfDue)
 {
     TAutoDeleteNoUseTimer* timer = nullptr;
     {
         std::lock_guard lock(processTimerMutex);
         std::swap(timer, processTimer);
     }
+    if (timer && RunIfDue) timer->Check();
     delete timer;
 }
 

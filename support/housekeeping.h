@@ -61,7 +61,8 @@ private:
 
 // Creates the process-wide timer unless one exists.
 void StartHousekeeping(const THousekeepingSettings& Settings, const THousekeepingSchedule& Schedule);
-// Frees the process-wide timer (waits for a run still going).
-void StopHousekeeping();
+// Frees the process-wide timer (waits for a run still going). With RunIfDue a run that has fallen
+// due is made first, and waited for too.
+void StopHousekeeping(bool RunIfDue = false);
 
 }  // namespace scalink

@@ -57,10 +57,10 @@ std::filesystem::path OwnLogFolder()
     return LibraryLogFolder(LibraryFilePath(), CurrentLogFolderEnvironment());
 }
 
-void StartHousekeepingOf(const std::filesystem::path& LogFolder)
+void StartHousekeepingOf(const std::filesystem::path& LogFolder, const THousekeepingSchedule& Schedule)
 {
     try {
-        StartHousekeeping(LibraryHousekeepingSettings(LogFolder), LibraryHousekeepingSchedule());
+        StartHousekeeping(LibraryHousekeepingSettings(LogFolder), Schedule);
     } catch (...) {
         // Without a thread for housekeeping the logs simply stay.
     }
@@ -75,18 +75,23 @@ void StartLibraryLoggerOnly()
 
 void StartLibraryHousekeeping()
 {
-    StartHousekeepingOf(OwnLogFolder());
+    // No run at once: the first falls due at the first tick, so a host that exits right after its
+    // first task does not end the process in the middle of a run (under Wine a thread killed while
+    // walking folders at process exit crashed it). SDK_Finalize makes the run when it is still due.
+    THousekeepingSchedule schedule = LibraryHousekeepingSchedule();
+    schedule.CheckAtStart = false;
+    StartHousekeepingOf(OwnLogFolder(), schedule);
 }
 
 void StopLibraryHousekeeping()
 {
-    StopHousekeeping();
+    StopHousekeeping(true);
 }
 
 void StartLibraryLogging(const std::filesystem::path& LibraryFile, const std::filesystem::path& LogFolder)
 {
     StartLogger(LibraryFile, LogFolder);
-    StartHousekeepingOf(LogFolder);
+    StartHousekeepingOf(LogFolder, LibraryHousekeepingSchedule());
 }
 
 void StopLibraryLogging()

@@ -20,9 +20,11 @@ void StartLibraryLogging(const std::filesystem::path& LibraryFile, const std::fi
 // The logger alone, no housekeeping thread: for Windows' DllMain, which may start no thread.
 void StartLibraryLoggerOnly();
 // The housekeeping alone, of the log tree StartLibraryLoggerOnly writes to; the DLL starts it with its
-// first task, outside DllMain, and stops it in SDK_Finalize. Does nothing when it already runs.
+// first task, outside DllMain, and stops it in SDK_Finalize. Its first run falls due at its first
+// tick, not at once. Does nothing when it already runs.
 void StartLibraryHousekeeping();
-// Stops the housekeeping (waits for a run still going); the logger goes on.
+// Stops the housekeeping after making the run that is due, if any, and waits for every run; the
+// logger goes on.
 void StopLibraryHousekeeping();
 // Ends the logger (writing "Logger End!") and stops the housekeeping.
 void StopLibraryLogging();

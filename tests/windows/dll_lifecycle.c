@@ -8,8 +8,8 @@
  *                                       return from main while a task runs: no hang, no crash
  *   dll_lifecycle housekeeping ADDRESS FILE OLD_LOG
  *                                       run a task, then SDK_Finalize: the log housekeeping the task
- *                                       started has removed OLD_LOG and is stopped, so FreeLibrary
- *                                       unmaps the library
+ *                                       started has removed OLD_LOG (in SDK_Finalize, not before)
+ *                                       and is stopped, so FreeLibrary unmaps the library
  *
  * The library is loaded with LoadLibraryW and its functions found by their undecorated names, as a
  * C#, Delphi or VB host finds them; on 32-bit Windows the progress callback is __stdcall. Exit
@@ -65,6 +65,11 @@ static int housekeeping(HMODULE dll, const char *old_log)
 {
     TFinalize finalize = (TFinalize)(void (*)(void))GetProcAddress(dll, "SDK_Finalize");
     if (!finalize) return 1;
+    /* Its first run falls due a minute after the first task (or at SDK_Finalize), not at once. */
+    if (GetFileAttributesA(old_log) == INVALID_FILE_ATTRIBUTES) {
+        fprintf(stderr, "the old log went as the first task started\n");
+        return 1;
+    }
     for (int waited = 0; waited < 20000 && (g_last < 0 || g_last == (LONG)SDK_PROGRESS); waited += 50) Sleep(50);
     finalize();
     if (GetFileAttributesA(old_log) != INVALID_FILE_ATTRIBUTES) {

@@ -128,6 +128,21 @@ TEST_F(LogTree, AnImpossibleDateEndsOnlyThePhaseThatMeetsIt)
     EXPECT_TRUE(Exists("2026_12"));
 }
 
+TEST_F(LogTree, AProcessTimerWithoutARunAtStartRunsWhenStoppedOnlyIfAsked)
+{
+    // The DLL's way: no run when the timer starts; SDK_Finalize stops it with the run that is due.
+    const std::string old = "2026_11/libscalink/_Log/2026_11_20_10_00_00_000_AB.log";
+    THousekeepingSchedule deferred = LibraryHousekeepingSchedule();
+    deferred.CheckAtStart = false;
+    StartHousekeeping(LibraryHousekeepingSettings(dir_.path()), deferred);
+    EXPECT_TRUE(Exists(old));
+    StopHousekeeping();
+    EXPECT_TRUE(Exists(old));
+    StartHousekeeping(LibraryHousekeepingSettings(dir_.path()), deferred);
+    StopHousekeeping(true);
+    EXPECT_FALSE(Exists(old));
+}
+
 TEST(Housekeeping, MissingRootDoesNothing)
 {
     test::TempDir dir;
