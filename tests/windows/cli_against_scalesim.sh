@@ -44,6 +44,11 @@ else
     fail "the pulled PLUs differ from the pushed ones"
 fi
 
+# A label definition file with a non-ASCII name: its three parts sent.
+label="标签-ü.txt"
+cp "$(dirname "$plus")/price_label.txt" "$label"
+win push "$section.2" label "$label" > label.txt 2>&1 || { fail "push label exited $?"; cat label.txt; }
+
 # Binary standard output: the cache's bytes as they are (no CR put before a LF byte). The input is
 # named by an absolute path: "/..." is a file, not an option.
 win httpcache plu "$PWD/$pushed" --stdout > cache.bin || fail "httpcache --stdout exited $?"

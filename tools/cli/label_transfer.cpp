@@ -98,7 +98,7 @@ int PushLabel(const TransferOptions& options, uint32_t addr)
 {
     std::error_code error;
     const std::string path = options.FileName.substr(0, options.FileName.find('?'));
-    if (!fs::is_regular_file(path, error)) {
+    if (!fs::is_regular_file(PathOf(path), error)) {
         std::cerr << "scalink: no such label definition file (or not a regular file): " << options.FileName << "\n";
         return kExitUsage;
     }
