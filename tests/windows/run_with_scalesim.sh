@@ -11,13 +11,24 @@ shift 2
 options=""
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do options="$options $1"; shift; done
 shift
-# shellcheck disable=SC2086
-$under "$scalesim" --scale "$address" --no-broadcast --no-section --quiet --run-for 60 $options \
-  >"scalesim-$address.log" 2>&1 &
-sim=$!
-# Ready once its UDP port answers to the system; give up after ten seconds (a cold Wine start).
+log="scalesim-$address.log"
+start() {
+  # shellcheck disable=SC2086
+  $under "$scalesim" --scale "$address" --no-broadcast --no-section --quiet --run-for 60 $options >"$log" 2>&1 &
+  sim=$!
+}
+# Ready once it says so. An emulator that ended first found the address taken (another test run
+# holds it for a moment): it starts again, for up to 30 seconds.
+start
 tries=0
-while ! ss -lun 2>/dev/null | grep -q "$address:7001" && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
+while ! grep -q "ready:" "$log" 2>/dev/null && [ $tries -lt 300 ]; do
+  if ! kill -0 "$sim" 2>/dev/null; then
+    wait "$sim" 2>/dev/null
+    start
+  fi
+  sleep 0.1
+  tries=$((tries + 1))
+done
 "$@"
 status=$?
 kill "$sim" 2>/dev/null

@@ -22,8 +22,9 @@ add_test(NAME windows.scalesim_exe_delays_answers
          COMMAND ${serve} --fault delay=300 -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:dll_lifecycle>
                  unload-running 127.0.0.1 unload.txt
          WORKING_DIRECTORY ${work})
+# 127.0.0.1 is also where the in-process test scales serve (integration.cmake).
 set_tests_properties(windows.scalesim_exe_serves_push_pull_300_plus windows.scalesim_exe_delays_answers
-                     PROPERTIES TIMEOUT 90)
+                     PROPERTIES TIMEOUT 90 RESOURCE_LOCK loopback_127_0_0_1)
 
 add_test(NAME windows.scalesim_exe_tells_its_version COMMAND scalesim --version)
 set_tests_properties(windows.scalesim_exe_tells_its_version PROPERTIES TIMEOUT 60
