@@ -4,9 +4,9 @@
 #include "label/packed_label_file.h"
 #include "label_test_support.h"
 #include "support/stream.h"
+#include "support/png_reader.h"
 #include "support/temp_dir.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 namespace scalink {
@@ -136,11 +136,10 @@ TEST(LabelPreview, WritesThePictureAsPngAndExplainsFailures)
         const TLabelPreviewResult result = WriteLabelPreview(examples / name, png);
         EXPECT_EQ(result.DroppedRows, 0) << name;
         EXPECT_TRUE(result.ByteOrderMark);
-        cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
-        ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS) << name;
-        EXPECT_EQ(cairo_image_surface_get_width(surface), result.Width);
-        EXPECT_EQ(cairo_image_surface_get_height(surface), result.Height);
-        cairo_surface_destroy(surface);
+        const auto image = test::ReadPng(png);
+        ASSERT_TRUE(image.has_value()) << name;
+        EXPECT_EQ(image->Width, result.Width);
+        EXPECT_EQ(image->Height, result.Height);
     }
     const TLabelPreviewResult price = WriteLabelPreview(examples / "price_label.txt", dir / "p.png");
     EXPECT_EQ(price.Width, 480);
@@ -154,13 +153,8 @@ TEST(LabelPreview, WritesThePictureAsPngAndExplainsFailures)
                                              "0\t\t0\t0\t10.25\t10.75\r\n"
                                              "200\t3\t0\t0\t10.125\t10.625\r\n");
     const auto cornerBlack = [](const std::filesystem::path& png, int x, int y) {
-        cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
-        cairo_surface_flush(surface);
-        const unsigned char* row =
-            cairo_image_surface_get_data(surface) + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
-        const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
-        cairo_surface_destroy(surface);
-        return pixel == 0;
+        const auto image = test::ReadPng(png);
+        return image && x < image->Width && y < image->Height && image->At(x, y) == 0;
     };
     WriteLabelPreview(dir / "border.txt", dir / "border.png");
     for (const auto& [x, y] : {std::pair{0, 0}, {81, 0}, {0, 85}, {81, 85}})
