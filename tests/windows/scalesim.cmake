@@ -11,8 +11,9 @@ endif()
 set_target_properties(host_example PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 set(work ${CMAKE_CURRENT_BINARY_DIR}/scalesim)
 file(MAKE_DIRECTORY ${work})
+# The emulator runs under Wine itself, not through the output wrapper: its log is read while it runs.
 set(serve flock /tmp/scalink-wine-127.0.0.1-7001.lock ${CMAKE_CURRENT_SOURCE_DIR}/run_with_scalesim.sh
-    --under ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:scalesim> 127.0.0.1)
+    --under ${SCALINK_WINE_LOADER} $<TARGET_FILE:scalesim> 127.0.0.1)
 add_test(NAME windows.scalesim_exe_serves_push_pull_300_plus
          COMMAND ${serve} -- ${CMAKE_CURRENT_SOURCE_DIR}/push_pull.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
                  $<TARGET_FILE:host_example> 127.0.0.1 ${PROJECT_SOURCE_DIR}/examples/plu_sample.txt
