@@ -40,10 +40,13 @@ if [[ -x ${NATIVE_BUILD_DIR:-build}/tools/scalesim/scalesim ]]; then
   native=(-DSCALINK_NATIVE_SCALESIM="$PWD/${NATIVE_BUILD_DIR:-build}/tools/scalesim/scalesim")
 fi
 
+# A failed test runs once more: under heavy load Wine now and then kills a test program with SIGKILL
+# after its work is done (about 3 in 2000 stressed runs of the lifecycle tests). A test that fails
+# twice fails the run; ctest's output shows every first failure.
 status=0
 for arch in "${arches[@]}"; do
   scripts/build-windows.sh "$arch" -- -DSCALINK_WERROR=ON -DSCALINK_WINDOWS_UNIT_SUITES=ON "${native[@]}"
   timeout 1800 ctest --test-dir "build-windows-$arch" --output-on-failure -j "${JOBS:-2}" --timeout 300 \
-    </dev/null || status=1
+    --repeat until-pass:2 </dev/null || status=1
 done
 exit $status
