@@ -22,20 +22,6 @@ void FreeLogger()
     libraryLogger = nullptr;
 }
 
-}  // namespace
-
-void StartLibraryLogging()
-{
-    StartLibraryLogging(LibraryFilePath());
-}
-
-void StartLibraryLogging(const std::filesystem::path& LibraryFile)
-{
-    StartLibraryLogging(LibraryFile, LibraryLogFolder(LibraryFile, CurrentLogFolderEnvironment()));
-}
-
-namespace {
-
 void StartLogger(const std::filesystem::path& LibraryFile, const std::filesystem::path& LogFolder)
 {
     try {
@@ -48,13 +34,9 @@ void StartLogger(const std::filesystem::path& LibraryFile, const std::filesystem
     }
 }
 
-}  // namespace
-
-namespace {
-
-std::filesystem::path OwnLogFolder()
+std::filesystem::path LogFolderOf(const std::filesystem::path& LibraryFile)
 {
-    return LibraryLogFolder(LibraryFilePath(), CurrentLogFolderEnvironment());
+    return LibraryLogFolder(LibraryFile, CurrentLogFolderEnvironment());
 }
 
 void StartHousekeepingOf(const std::filesystem::path& LogFolder, const THousekeepingSchedule& Schedule)
@@ -68,9 +50,20 @@ void StartHousekeepingOf(const std::filesystem::path& LogFolder, const THousekee
 
 }  // namespace
 
+void StartLibraryLogging()
+{
+    StartLibraryLogging(LibraryFilePath());
+}
+
+void StartLibraryLogging(const std::filesystem::path& LibraryFile)
+{
+    StartLibraryLogging(LibraryFile, LogFolderOf(LibraryFile));
+}
+
 void StartLibraryLoggerOnly()
 {
-    StartLogger(LibraryFilePath(), OwnLogFolder());
+    const std::filesystem::path file = LibraryFilePath();
+    StartLogger(file, LogFolderOf(file));
 }
 
 void StartLibraryHousekeeping()
@@ -80,7 +73,7 @@ void StartLibraryHousekeeping()
     // walking folders at process exit crashed it). SDK_Finalize makes the run when it is still due.
     THousekeepingSchedule schedule = LibraryHousekeepingSchedule();
     schedule.CheckAtStart = false;
-    StartHousekeepingOf(OwnLogFolder(), schedule);
+    StartHousekeepingOf(LogFolderOf(LibraryFilePath()), schedule);
 }
 
 void StopLibraryHousekeeping()
