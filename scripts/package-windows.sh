@@ -15,11 +15,8 @@ mkdir -p "$out_dir"
 version=$(sed -n 's/^#define SCALINK_VERSION_STRING "\(.*\)"$/\1/p' include/scalink/scalink.h)
 [[ -n $version ]] || { echo "no SCALINK_VERSION_STRING in include/scalink/scalink.h" >&2; exit 1; }
 
-if ! command -v llvm-dlltool >/dev/null; then
-  sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends llvm >&2
-fi
+# llvm-dlltool writes scalink.lib.
+scripts/setup-windows.sh --build-only --release "${arches[@]}"
 
 for arch in "${arches[@]}"; do
   case $arch in

@@ -14,12 +14,8 @@ zips=("$@")
 [[ -f ${zips[0]} ]] || { echo "no zip: run scripts/package-windows.sh first" >&2; exit 2; }
 native_scalesim=$(realpath -m "${NATIVE_SCALESIM:-build/tools/scalesim/scalesim}")
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
-# lld-link, the LLVM counterpart of Microsoft's linker, checks scalink.lib.
-if ! command -v lld-link >/dev/null; then
-  sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends lld >&2 || true
-fi
+# lld-link, the LLVM counterpart of Microsoft's linker, checks scalink.lib; Wine runs both zips.
+scripts/setup-windows.sh --release both
 
 failures=0
 fail() { echo "FAIL ($zip): $*"; failures=$((failures + 1)); }
