@@ -20,6 +20,11 @@ sim=$!
 trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null' EXIT
 tries=0
 while ! ss -lun 2>/dev/null | grep -q "$section.3:7001" && [ $tries -lt 50 ]; do sleep 0.1; tries=$((tries + 1)); done
+# Without its scales every check below would fail for a reason that is not the tool's.
+if ! ss -lun 2>/dev/null | grep -q "$section.3:7001"; then
+    echo "FAIL: the emulator does not serve $section.1 to .3 (see its output above)"
+    exit 1
+fi
 
 # discover: the three scales (in the order they answered); a scale's JSON exactly as the Linux tool
 # prints it.
