@@ -67,6 +67,7 @@ TSDKSttpPLUItem::TSDKSttpPLUItem(TSDKTaskContext* SttpProtocol) : TSDKSttpCustom
         if (FLayout == TPLULayout::None) break;
         SynchronizeTime();
         IndexImportLines();
+        ShareRecords();
         break;
     case ptUp:
         FUnitPriceMultiple = PLUPriceMultiple(DeviceInfo().AUnitPriceDot);
@@ -140,6 +141,19 @@ bool TSDKSttpPLUItem::RefuseWithoutLayout()
     if (FLayout != TPLULayout::None) return false;
     DoProgress(SDK_ERR_NO_RECORD_LAYOUT, 0, static_cast<uint32_t>(FTotal));
     return true;
+}
+
+void TSDKSttpPLUItem::ShareRecords()
+{
+    const auto* file = dynamic_cast<const TMemoryStream*>(AParams.FileStream);
+    if (!file || FTotal <= 0) return;
+    // All a record's bytes depend on besides its row: the file's columns come from the file itself.
+    const std::string settings = "PLU " + std::to_string(AParams.DataType) + ' ' +
+                                 std::to_string(static_cast<int>(FLayout)) + ' ' +
+                                 std::to_string(AParams.FileCodePage) + ' ' + std::to_string(DeviceCodePage()) +
+                                 ' ' + std::to_string(FUnitPriceMultiple) + ' ' +
+                                 std::to_string(static_cast<int>(FCodecContext.DecimalSeparator));
+    FSharedRecords = TSharedRecords::Join(file->Bytes(), settings, static_cast<size_t>(FTotal), kPLURecordSize + 2);
 }
 
 size_t TSDKSttpPLUItem::ReadRowValues(TStream* Stream, int32_t FileCodePage, int32_t Index)
@@ -357,14 +371,17 @@ TSDKSttpSendResult TSDKSttpPLUItem::EncodeRecord(int32_t Index, uint8_t* Record,
 TSDKSttpSendResult TSDKSttpPLUItem::EncodeRow(int32_t Index, TMyBytes& Data, TStream* Stream, int32_t FileCodePage,
                                               int32_t RecordCodePage, bool SpillName1)
 {
-    // The record is encoded in place inside the packet, in Data's memory.
+    // The record is encoded in place inside the packet, in Data's memory; its CRC follows it.
     uint8_t* record = StartPackage(Data, kCmdPLUDown, static_cast<uint16_t>(Index), kPLURecordSize);
+    const size_t row = static_cast<size_t>(Index);
+    if (FSharedRecords && Index >= 0 && FSharedRecords->Fetch(row, record)) return srContinue;
     const TSDKSttpSendResult result = EncodeRecord(Index, record, Stream, FileCodePage, RecordCodePage, SpillName1);
     if (result != srContinue) {
         Data.clear();
         return result;
     }
     TSttpProtocol::SealPackage(Data);
+    if (FSharedRecords && Index >= 0) FSharedRecords->Store(row, record);
     return srContinue;
 }
 

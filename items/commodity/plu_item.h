@@ -8,6 +8,7 @@
 #include "items/commodity/plu_layout.h"
 #include "items/custom_item.h"
 #include "items/exec_params.h"
+#include "items/shared_records.h"
 
 #include <cstdint>
 #include <memory>
@@ -90,6 +91,8 @@ private:
                                  int32_t RecordCodePage, bool SpillName1);
     // The first step of a download or upload on a scale whose board type selects no layout.
     bool RefuseWithoutLayout();
+    // Joins the download's records with those of other tasks sending the same file the same way.
+    void ShareRecords();
 
     TPLULayout FLayout = TPLULayout::Digits8;
     TMyStrings FRowValues;
@@ -118,6 +121,9 @@ private:
     std::vector<uint8_t> FRowScratch;  // of FColumnPlanCodePage, once a row in UTF-8 asked
     // The codecs' state for this item's records (Flag points to FFlag).
     TPLUCodecContext FCodecContext;
+    // A download's encoded records (each with its CRC), shared with the tasks sending the same
+    // file the same way; null in the other actions.
+    std::shared_ptr<TSharedRecords> FSharedRecords;
 };
 
 }  // namespace scalink

@@ -408,5 +408,67 @@ TEST_F(PLUTransfer, StreamActionThroughATaskSendsNothing)
     EXPECT_TRUE(ParamsReceived(kCmdPLUDown).empty());
 }
 
+// Three scales at once: 0 and 1 alike, 2 with three price decimals, which changes every price.
+class PLUFleetTransfer : public test::EngineTest {
+protected:
+    PLUFleetTransfer() : EngineTest(3) {}
+    std::u16string Import(const std::string& content)
+    {
+        test::WriteFileBytes(dir_ / "fleet.txt", content);
+        return (dir_ / "fleet.txt").u16string();
+    }
+    std::map<uint32_t, TMyBytes> Stored(size_t scale) const
+    {
+        const auto records = scales_[scale].Store().Records(SDK_DT_PLU);
+        return std::map<uint32_t, TMyBytes>(records.begin(), records.end());
+    }
+    // Pushes File to the given scales at once; each scale's reports.
+    std::vector<std::vector<Triple>> Push(const std::vector<size_t>& scales, const std::u16string& file)
+    {
+        std::vector<test::TTaskProbe> probes(scales.size());
+        std::vector<SDK_TASK> tasks;
+        for (size_t i = 0; i < scales.size(); ++i)
+            tasks.push_back(StartAt(scales_.Addr(scales[i]), probes[i], ptDown, SDK_DT_PLU, file));
+        std::vector<std::vector<Triple>> reports;
+        for (size_t i = 0; i < scales.size(); ++i) {
+            EXPECT_NE(tasks[i], SDK_NO_TASK);
+            SDK_WaitForTask(tasks[i]);
+            reports.push_back(test::Triples(probes[i].ReportsCopy()));
+        }
+        return reports;
+    }
+};
+
+TEST_F(PLUFleetTransfer, ScalesPushedOneFileAtOnceStoreWhatALonePushStores)
+{
+    sim::TSimIdentity identity = scales_[2].Identity();
+    identity.UnitPriceDot = 3;
+    scales_[2].SetIdentity(identity);
+    // Rows of every kind, a row with a bad PLU number among them; each answer a little late, so
+    // that the three tasks run side by side.
+    std::vector<test::TTextRow> rows = {{"0", "11", Utf8(kLongName), "A{$09}B", "12.34", "0.125", "0.375", "13", "",
+                                         "7", "5"},
+                                        {"x", "1", "skipped", "", "1", "", "", "", "", "", ""}};
+    for (int i = 1; i <= 60; ++i) {
+        const std::string n = std::to_string(i);
+        rows.push_back({n, "2" + n, i % 2 ? Utf8(u"苹果") + n : "Pear " + n, "", n + ".5", "", "0." + n, "",
+                        "2024-03-05 14:30", "", n});
+    }
+    const std::u16string file = Import(TabFile(kEdgeHeader, rows, true));
+    for (size_t i = 0; i < scales_.Count(); ++i) scales_[i].Faults().Add(sim::TSimFault::Delay(1, kCmdPLUDown));
+
+    const auto alone0 = Push({0}, file);
+    const auto alone2 = Push({2}, file);
+    const std::map<uint32_t, TMyBytes> lone0 = Stored(0), lone2 = Stored(2);
+    ASSERT_EQ(lone0.size(), 61u);
+    ASSERT_NE(lone0, lone2);
+
+    const auto together = Push({0, 1, 2}, file);
+    EXPECT_EQ(together, (std::vector<std::vector<Triple>>{alone0[0], alone0[0], alone2[0]}));
+    EXPECT_EQ(Stored(0), lone0);
+    EXPECT_EQ(Stored(1), lone0);
+    EXPECT_EQ(Stored(2), lone2);
+}
+
 }  // namespace
 }  // namespace scalink
