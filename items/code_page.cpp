@@ -6,9 +6,11 @@
 #include "items/vietnamese_code_page.h"
 #include "support/thread_cache.h"
 
+#include <atomic>
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -225,7 +227,9 @@ bool IsCharacterwiseCodePage(int32_t codePage)
 
 // The encoding of every character of the Basic Multilingual Plane in one such code page, asked of
 // the converter on first use: bit 31 set once known, bits 16..17 the length, bits 0..15 the bytes
-// (first byte high). Per thread, like the converters.
+// (first byte high). One table per code page for the whole process: the tasks of a fleet push meet
+// the same characters, and a table per thread cost every task 256 KB to clear. Any thread may fill
+// an entry; all would write the same value.
 class TCharEncodings {
 public:
     static constexpr uint32_t kKnown = 1u << 31;
@@ -237,38 +241,56 @@ public:
 
     uint32_t Of(char16_t ch)
     {
-        uint32_t& entry = FEntries[ch];
-        if (entry == 0) {
-            FScratch.clear();
-            ConverterEncodeAppend(TextConverterForCodePage(FCodePage), std::u16string_view(&ch, 1), FScratch);
-            if (FScratch.size() > 2) {
-                entry = kKnown | kTooLong;
-            } else {
-                uint32_t bytes = 0;
-                for (const uint8_t b : FScratch) bytes = bytes << 8 | b;
-                entry = kKnown | static_cast<uint32_t>(FScratch.size()) << 16 | bytes;
-            }
+        std::atomic<uint32_t>& entry = FEntries[ch];
+        uint32_t known = entry.load(std::memory_order_relaxed);
+        if (known == 0) {
+            known = Ask(ch);
+            entry.store(known, std::memory_order_relaxed);
         }
-        return entry;
+        return known;
     }
 
 private:
+    // Through the calling thread's converter (converters are per thread).
+    uint32_t Ask(char16_t ch) const
+    {
+        TMyBytes bytes;
+        ConverterEncodeAppend(TextConverterForCodePage(FCodePage), std::u16string_view(&ch, 1), bytes);
+        if (bytes.size() > 2) return kKnown | kTooLong;
+        uint32_t packed = 0;
+        for (const uint8_t b : bytes) packed = packed << 8 | b;
+        return kKnown | static_cast<uint32_t>(bytes.size()) << 16 | packed;
+    }
+
     int32_t FCodePage;
     bool FKeepsAscii;
-    std::vector<uint32_t> FEntries = std::vector<uint32_t>(0x10000, 0);
-    TMyBytes FScratch;
+    std::unique_ptr<std::atomic<uint32_t>[]> FEntries{new std::atomic<uint32_t>[0x10000]()};
 };
+
+// The process's table of a code page, made on first use. Never freed: task threads may still
+// encode while the process exits.
+TCharEncodings* SharedCharEncodings(int32_t codePage)
+{
+    static auto* lock = new std::mutex;
+    static auto* tables = new std::vector<std::unique_ptr<TCharEncodings>>;
+    std::lock_guard guard(*lock);
+    for (const auto& table : *tables)
+        if (table->CodePage() == codePage) return table.get();
+    tables->push_back(std::make_unique<TCharEncodings>(codePage));
+    return tables->back().get();
+}
 
 TCharEncodings* CharEncodingsFor(int32_t codePage)
 {
-    auto& known = ThreadCache<std::vector<std::unique_ptr<TCharEncodings>>>();
-    for (const auto& encodings : known)
-        if (encodings->CodePage() == codePage) return encodings.get();
+    // The tables this thread has looked up already, its converter's check included.
+    auto& known = ThreadCache<std::vector<TCharEncodings*>>();
+    for (TCharEncodings* encodings : known)
+        if (encodings->CodePage() == codePage) return encodings;
     const TResolved r = Resolve(codePage);
     if (r.Codec != TCodec::Platform || !IsCharacterwiseCodePage(codePage) || !ConverterIsCharacterwise(r.Converter))
         return nullptr;
-    known.push_back(std::make_unique<TCharEncodings>(codePage));
-    return known.back().get();
+    known.push_back(SharedCharEncodings(codePage));
+    return known.back();
 }
 
 // The next character of valid UTF-8 below U+10000 at data[i], advancing i; false for anything else.
