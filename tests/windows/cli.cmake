@@ -13,4 +13,4 @@ add_test(NAME windows.cli_against_scalesim
                  $<TARGET_FILE:scalink_cli> ${SCALINK_NATIVE_SCALESIM} ${native_build}/tools/cli/scalink
                  ${PROJECT_SOURCE_DIR}/examples/plu_sample.txt ${net}
          WORKING_DIRECTORY ${work})
-set_tests_properties(windows.cli_against_scalesim PROPERTIES TIMEOUT 120)
+set_tests_properties(windows.cli_against_scalesim PROPERTIES TIMEOUT 120 RESOURCE_LOCK udp_port_7001)

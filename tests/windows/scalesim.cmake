@@ -1,5 +1,6 @@
 # scalesim.exe under Wine, with nothing native in between: the C host example pushes and pulls through
-# the DLL against it, a task runs against answers it delays (its timers), and its command line.
+# the DLL against it, a task runs against answers it delays (its timers), three scales on one address
+# found and reached by their ports, and its command line.
 #
 # Under Wine a Windows UDP socket bound to a loopback address other than 127.0.0.1 is bound to the
 # wildcard address of the port (0.0.0.0:7001): it clashes with every other program serving port 7001
@@ -26,6 +27,20 @@ add_test(NAME windows.scalesim_exe_delays_answers
 # 127.0.0.1 is also where the in-process test scales serve (integration.cmake).
 set_tests_properties(windows.scalesim_exe_serves_push_pull_300_plus windows.scalesim_exe_delays_answers
                      PROPERTIES TIMEOUT 90 RESOURCE_LOCK loopback_127_0_0_1)
+
+# Three scales at 127.0.0.1, ports apart, and the relay of their section on 127.0.0.255:7001: found
+# by scalink.exe's search, each with its port, and reached by that port. Under Wine the relay is a
+# bind of 0.0.0.0:7001, which shuts out every other scale on port 7001 while it runs.
+if(TARGET scalink_cli)
+  file(MAKE_DIRECTORY ${work}/ports)
+  add_test(NAME windows.scalesim_exe_three_scales_on_ports
+           COMMAND flock /tmp/scalink-wine-127.0.0.1-7001.lock ${CMAKE_CURRENT_SOURCE_DIR}/scalesim_exe_on_ports.sh
+                   ${SCALINK_WINE_LOADER} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:scalesim>
+                   $<TARGET_FILE:scalink_cli> ${PROJECT_SOURCE_DIR}/examples/plu_sample.txt 17011
+           WORKING_DIRECTORY ${work}/ports)
+  set_tests_properties(windows.scalesim_exe_three_scales_on_ports PROPERTIES TIMEOUT 150
+                       RESOURCE_LOCK "loopback_127_0_0_1;udp_port_7001")
+endif()
 
 add_test(NAME windows.scalesim_exe_tells_its_version COMMAND scalesim --version)
 set_tests_properties(windows.scalesim_exe_tells_its_version PROPERTIES TIMEOUT 60

@@ -1,6 +1,7 @@
 // scalesim: emulated label scales on loopback addresses, for trying Scalink without hardware.
 //   scalesim --scale 127.0.0.11 --scale 127.0.0.12 --board-type 1 --firmware-version 0x1500 --code-page 936
 //   scalesim --count 3 --first 127.0.0.11 --fault delay=200,cmd=0x6551
+//   scalesim --count 3 --first 127.0.0.1 --udp-port 17011 --port-step 10   (one address, ports apart)
 //   scalesim --scale 127.0.0.11 --dump /tmp/scales
 // Runs until interrupted (or --run-for seconds) and logs every frame it receives. With --dump, what
 // each scale holds is written under DIR/<address>/ shortly after it changes (pictures, texts, records).
@@ -8,6 +9,7 @@
 #include "support/local_time.h"
 #include "support/stream.h"
 #include "tools/scalesim/record_log_seed.h"
+#include "tools/scalesim/scale_layout.h"
 #include "tools/scalesim/scale_file_handlers.h"
 #include "tools/scalesim/sim_dumper.h"
 #include "tools/scalesim/simulator.h"
@@ -35,6 +37,9 @@ using namespace scalink;
 using namespace scalink::sim;
 
 namespace {
+
+// Searches go to this port of a section address, whatever port the scales listen on.
+constexpr uint16_t kSearchPort = 7001;
 
 std::mutex g_outputLock;
 
@@ -75,22 +80,28 @@ int main(int argc, char** argv)
 {
     CLI::App app{"scalesim: emulated label-printing scales on loopback addresses", "scalesim"};
     app.set_version_flag("--version", std::string("scalesim ") + SCALINK_VERSION_STRING, "print the version and exit");
-    std::vector<std::string> addresses;
-    int count = 0;
-    std::string first = "127.0.0.11";
+    TScaleLayout layout;
     TSimScaleConfig base;
     std::vector<std::string> faultTexts;
     bool quiet = false, noSection = false;
     double runFor = 0;
     std::string dumpDir;
 
-    app.add_option("--scale", addresses, "address of one scale (repeat for more)")->type_name("ADDR");
-    app.add_option("--count", count, "number of scales on consecutive addresses from --first")->check(CLI::Range(1, 250));
-    app.add_option("--first", first, "first address for --count")->capture_default_str();
-    AddNumber(app, "--udp-port", base.UdpPort, "UDP port of every scale (7001)");
-    AddNumber(app, "--tcp-port", base.TcpPort, "TCP port of every scale (7002)");
+    app.add_option("--scale", layout.Scales,
+                   "one scale at ADDR (repeat for more); with :PORT it takes UDP PORT and TCP PORT+1")
+        ->type_name("ADDR[:PORT]");
+    app.add_option("--count", layout.Count, "number of scales on consecutive addresses from --first")
+        ->check(CLI::Range(1, 250));
+    app.add_option("--first", layout.First, "first address for --count")->capture_default_str();
+    AddNumber(app, "--udp-port", layout.UdpPort, "UDP port of a scale given without one (7001)");
+    AddNumber(app, "--tcp-port", layout.TcpPort, "TCP port of a scale given without one (default: its UDP port + 1)");
+    app.add_option("--port-step", layout.PortStep,
+                   "scale i (from 0) listens on --udp-port + i*N and --tcp-port + i*N; the --count scales then "
+                   "all share the --first address (the way to serve several scales on Windows)")
+        ->check(CLI::Range(1, 1000))->type_name("N");
     app.add_flag("--no-broadcast", [&](int64_t) { base.ListenBroadcast = false; }, "do not listen on 127.255.255.255");
-    app.add_flag("--no-section", noSection, "do not serve the x.y.z.255 address of the scales' sections");
+    app.add_flag("--no-section", noSection,
+                 "do not serve the x.y.z.255 address of the scales' sections (on UDP port 7001, where searches go)");
 
     TSimIdentity& id = base.Identity;
     app.add_option("--device-no", id.DeviceNo, "device number text (default: made from the address)");
@@ -158,15 +169,12 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (count > 0) {
-        const uint32_t start = TextToAddr(first);
-        if (start == 0) {
-            std::cerr << "scalesim: --first is not an address: " << first << "\n";
-            return 2;
-        }
-        for (int i = 0; i < count; ++i) addresses.push_back(AddrToText8(start + static_cast<uint32_t>(i)));
+    std::string layoutError;
+    const auto places = LayOutScales(layout, &layoutError);
+    if (!places) {
+        std::cerr << "scalesim: " << layoutError << "\n";
+        return 2;
     }
-    if (addresses.empty()) addresses.push_back("127.0.0.11");
 
     // Ctrl-C stops the scales below, before the process ends.
     CatchStopRequests();
@@ -175,14 +183,21 @@ int main(int argc, char** argv)
     TSimulator simulator(quiet ? TSimLog{} : TSimLog{PrintLine}, std::max(1u, std::thread::hardware_concurrency()));
     std::set<uint32_t> sections;
     try {
-        for (const std::string& address : addresses) {
+        for (const TScalePlace& place : *places) {
             TSimScaleConfig config = base;
-            config.Address = address;
+            config.Address = place.Address;
+            config.UdpPort = place.UdpPort;
+            config.TcpPort = place.TcpPort;
             config.RecordReceived = false;  // nobody asks; a long run would only grow
+            TSimIdentity& identity = config.Identity;
+            const uint32_t addr = TextToAddr(place.Address);
+            if (identity.DeviceNo.empty()) identity.DeviceNo = DefaultDeviceNo(addr, place.UdpPort);
+            if (identity.MacAddr.empty()) identity.MacAddr = DefaultMacAddr(addr, place.UdpPort);
             TSimScale& scale = simulator.AddScale(config);
             for (const TSimFault& fault : faults) scale.Faults().Add(fault);
             // Each scale draws from its own sequence, so a run repeats whatever order frames arrive in.
-            scale.Faults().Seed(*seed ^ (uint64_t{scale.Addr()} * 0x9E3779B97F4A7C15ull));
+            const uint64_t port = place.UdpPort == 7001 ? 0 : place.UdpPort;
+            scale.Faults().Seed(*seed ^ ((uint64_t{scale.Addr()} | port << 32) * 0x9E3779B97F4A7C15ull));
             SeedSales(scale, sales);
             SeedPriceChanges(scale, priceChanges);
             SeedOperationLog(scale, operationLog);
@@ -199,10 +214,12 @@ int main(int argc, char** argv)
     for (uint32_t section : sections) {
         if (noSection) break;
         const std::string text = AddrToText8(section);
-        if (simulator.ServeSection(text, base.UdpPort))
-            served += " " + text;
+        if (simulator.ServeSection(text, kSearchPort))
+            served += " " + text + ":" + std::to_string(kSearchPort);
         else
-            PrintLine("section " + text + " is held by another process: searches sent there do not reach these scales");
+            PrintLine("section " + text + ":" + std::to_string(kSearchPort) +
+                      " is taken (by another process; under Wine by anything on that port): searches sent there do "
+                      "not reach these scales");
     }
     std::unique_ptr<TSimDumper> dumper;
     if (!dumpDir.empty()) {
@@ -214,12 +231,11 @@ int main(int argc, char** argv)
         }
     }
     std::string list;
-    for (const std::string& address : addresses) list += " " + address;
+    for (const TScalePlace& place : *places) list += (list.empty() ? " " : ", ") + PlaceText(place);
     if (!faults.empty()) PrintLine("faults seeded with --seed " + std::to_string(*seed));
-    PrintLine("ready: " + std::to_string(addresses.size()) + " scale(s):" + list + "; UDP " +
-              std::to_string(base.UdpPort) + ", TCP " + std::to_string(base.TcpPort) +
-              (served.empty() ? "" : "; sections:" + served) + (base.ListenBroadcast ? "; broadcast 127.255.255.255" : "") +
-              (dumper ? "; dump in " + dumpDir : ""));
+    PrintLine("ready: " + std::to_string(places->size()) + " scale(s):" + list +
+              (served.empty() ? "" : "; sections:" + served) +
+              (base.ListenBroadcast ? "; broadcast 127.255.255.255" : "") + (dumper ? "; dump in " + dumpDir : ""));
 
     WaitForStopRequest(runFor);
     simulator.Stop();

@@ -35,9 +35,15 @@ void ReplaceFolder(TSimScale& scale, const TSimRecordStore::TRecords& records, c
 
 }  // namespace
 
+std::string DumpFolderName(const TSimScale& scale)
+{
+    if (scale.UdpPort() == 7001) return scale.Address();
+    return scale.Address() + "_" + std::to_string(scale.UdpPort());
+}
+
 bool DumpScale(TSimScale& scale, const fs::path& dir, const TSimLog& log)
 {
-    const fs::path scaleDir = dir / scale.Address();
+    const fs::path scaleDir = dir / DumpFolderName(scale);
     bool ok = true;
     std::set<std::string> kept;
     try {
@@ -51,14 +57,14 @@ bool DumpScale(TSimScale& scale, const fs::path& dir, const TSimLog& log)
                 ReplaceFolder(scale, scale.Store().Records(kind), entry.Writer, scaleDir / entry.Folder);
             } catch (const std::exception& e) {
                 ok = false;
-                if (log) log(scale.Address() + " dump of kind " + std::to_string(kind) + " failed: " + e.what());
+                if (log) log(DumpFolderName(scale) + " dump of kind " + std::to_string(kind) + " failed: " + e.what());
             }
         }
         for (const fs::directory_entry& item : fs::directory_iterator(scaleDir)) {
             if (item.is_directory() && !kept.count(item.path().filename().string())) fs::remove_all(item.path());
         }
     } catch (const std::exception& e) {
-        if (log) log(scale.Address() + " dump failed: " + e.what());
+        if (log) log(DumpFolderName(scale) + " dump failed: " + e.what());
         return false;
     }
     return ok;

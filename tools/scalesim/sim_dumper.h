@@ -1,4 +1,4 @@
-// Keeps DIR/<scale address>/ showing what each scale of a simulator holds (the writers are in
+// Keeps DIR/<scale address>/ (DIR/<address>_<UDP port>/ for a scale not on port 7001) showing what each scale of a simulator holds (the writers are in
 // dump_writers.h): every scale is dumped when the dumper starts, again once its records have stayed
 // unchanged for a moment after a change (so a transfer in progress is not dumped packet by packet),
 // and a last time when the dumper stops.
@@ -15,7 +15,11 @@
 
 namespace scalink::sim {
 
-// Writes the dump of one scale into dir/<address>/ now: one folder per kind that holds records,
+// The folder of a scale's dump: its address, with its UDP port when that is not 7001 (scales that
+// share an address differ by port).
+std::string DumpFolderName(const TSimScale& scale);
+
+// Writes the dump of one scale into dir/DumpFolderName(scale)/ now: one folder per kind that holds records,
 // folders of kinds that hold none any more removed. False when some writer failed (each failure is
 // logged; the other kinds are still written).
 bool DumpScale(TSimScale& scale, const std::filesystem::path& dir, const TSimLog& log = {});

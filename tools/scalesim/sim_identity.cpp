@@ -42,6 +42,18 @@ std::string DefaultMacAddr(uint32_t addr)
     return buf;
 }
 
+std::string DefaultDeviceNo(uint32_t addr, uint16_t udpPort)
+{
+    if (udpPort == 7001) return DefaultDeviceNo(addr);
+    return DefaultDeviceNo(((addr & 0xFFu) << 16) | udpPort);
+}
+
+std::string DefaultMacAddr(uint32_t addr, uint16_t udpPort)
+{
+    if (udpPort == 7001) return DefaultMacAddr(addr);
+    return DefaultMacAddr(((addr & 0xFFu) << 16) | udpPort);
+}
+
 TSDKSttpDeviceInfo BuildDeviceInfo(const TSimIdentity& id, uint32_t addr)
 {
     TSDKSttpDeviceInfo d{};

@@ -45,5 +45,9 @@ TSDKSttpDeviceInfo BuildDeviceInfo(const TSimIdentity& identity, uint32_t addr);
 // The defaults that depend on the address: device number "000NNNNN" and MAC "00:5C:A1:xx:yy:zz".
 std::string DefaultDeviceNo(uint32_t addr);
 std::string DefaultMacAddr(uint32_t addr);
+// The same for a scale on another UDP port than 7001, which may share its address with other scales:
+// made from the address's last octet and the port, so that each such scale has its own.
+std::string DefaultDeviceNo(uint32_t addr, uint16_t udpPort);
+std::string DefaultMacAddr(uint32_t addr, uint16_t udpPort);
 
 }  // namespace scalink::sim

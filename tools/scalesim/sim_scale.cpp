@@ -222,7 +222,10 @@ void TSimScale::HandleInjected()
 
 void TSimScale::Log(const std::string& line) const
 {
-    if (log_) log_("[" + config_.Address + "] " + line);
+    if (!log_) return;
+    // Scales that share an address (on other ports than 7001) are told apart by their port.
+    const std::string port = config_.UdpPort == 7001 ? "" : ":" + std::to_string(config_.UdpPort);
+    log_("[" + config_.Address + port + "] " + line);
 }
 
 void TSimScale::ReadDatagram(TNetSocket& socket, TSimVia via)

@@ -2,6 +2,7 @@
 // count from the store.
 #include "protocol/sttp_discovery.h"
 #include "protocol/sttp_frame.h"
+#include "protocol/tcp_client.h"
 #include "protocol/udp_client.h"
 #include "support/ip_address.h"
 #include "support/packed.h"
@@ -9,6 +10,7 @@
 #include "support/temp_dir.h"
 #include "tools/scalesim/fault_layer.h"
 #include "tools/scalesim/handler_table.h"
+#include "tools/scalesim/sim_identity.h"
 
 #include <gtest/gtest.h>
 #include <scalink/scalink.h>
@@ -22,6 +24,7 @@
 #include <chrono>
 #include <future>
 #include <random>
+#include <set>
 #include <thread>
 
 namespace scalink::sim {
@@ -404,6 +407,51 @@ TEST(ScalesimProgram, IdentityFromTheCommandLineFaultsAndTheLogOfWhatItReceives)
     EXPECT_NE(log.find("stopped"), std::string::npos);
 }
 
+// Three scales on one address, ports apart: a search of their section finds each with its port, and
+// each answers on its own UDP and TCP ports with an identity of its own.
+TEST(ScalesimProgram, ScalesOnOneAddressApartByPort)
+{
+    // The section is ours once claimed; let go just before the program serves it.
+    uint32_t network = 0;
+    {
+        test::TestScales section(0);
+        network = section.SectionAddr() & ~0xFFu;
+    }
+    const std::string address = AddrToText8(network | 1);
+    const uint16_t port = static_cast<uint16_t>(20000 + std::random_device{}() % 20000);
+    const auto place = [&](int i) {
+        return address + ":" + std::to_string(port + 10 * i) + " (TCP " + std::to_string(port + 10 * i + 1) + ")";
+    };
+    test::TempDir dir;
+    SimProgram program({"--count", "3", "--first", address, "--udp-port", std::to_string(port), "--port-step", "10", "--no-broadcast", "--quiet", "--run-for", "30"},
+                       dir / "scalesim.log");
+    ASSERT_TRUE(program.WaitFor("ready: 3 scale(s): " + place(0) + ", " + place(1) + ", " + place(2) +
+                                "; sections: " + AddrToText8(network | 0xFF) + ":7001"))
+        << program.Output();
+
+    test::UseShortTimeOuts();
+    TSDKUDPClientClass search(AddrToText(network | 0xFF), 0);
+    const TSDKDevicesRawData found = GetDevicesRawData(search);
+    ASSERT_EQ(found.size(), 3u) << program.Output();
+    std::set<uint32_t> ports;
+    std::set<std::string> deviceNumbers;
+    for (const TSDKDeviceRawData& scale : found) {
+        EXPECT_EQ(test::Unpacked(scale.PeerIP), network | 1);
+        ports.insert(test::Unpacked(scale.PeerPort));
+        const TSDKSttpDeviceInfo& identity = scale.SttpDeviceRawData;
+        deviceNumbers.insert(std::string(reinterpret_cast<const char*>(identity.ADeviceNo), 8));
+    }
+    EXPECT_EQ(ports, (std::set<uint32_t>{port, port + 10u, port + 20u}));
+    EXPECT_EQ(deviceNumbers.size(), 3u) << "each scale has a device number of its own";
+
+    TSDKTCPClientClass third(network | 1, static_cast<uint16_t>(port + 21));
+    const TSDKDevicesRawData overTcp = GetSingleDeviceInfo(third);
+    ASSERT_EQ(overTcp.size(), 1u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(overTcp[0].SttpDeviceRawData.ADeviceNo), 8),
+              DefaultDeviceNo(network | 1, static_cast<uint16_t>(port + 20)));
+    EXPECT_EQ(program.Stop(), 0);
+}
+
 TEST(ScalesimProgram, DumpsIntoAFolderPerScale)
 {
     test::TestScales section(0);
@@ -432,7 +480,9 @@ TEST(ScalesimProgram, BadArgumentsAreRefused)
              {"--fault", "explode"},
              {"--firmware-version", "x"},
              {"--first", "nowhere", "--count", "2"},
-             {"--dump", (dir / "plain-file").string()}}) {
+             {"--dump", (dir / "plain-file").string()},
+             {"--scale", "127.0.0.1:99999"},
+             {"--scale", "127.0.0.1", "--scale", "127.0.0.1"}}) {
         args.insert(args.end(), {"--run-for", "2"});  // ends by itself even if it started
         SimProgram program(args, dir / "scalesim.log");
         EXPECT_NE(program.Wait(), 0) << args[0];
