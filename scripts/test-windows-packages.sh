@@ -1,27 +1,34 @@
 #!/usr/bin/env bash
 # Smoke test of the Windows release zips (scripts/package-windows.sh): each zip is unpacked into a
-# scratch folder and run in a fresh Wine prefix with nothing from the build tree but the Linux
-# emulator serving three scales (see below): scalesim.exe --version, scalink.exe discover of their
-# section, push and pull of the sample PLUs byte for byte.
-# A program is also linked against scalink.lib by lld-link (installed when missing), the
-# MSVC-compatible linker, and run; and the C host example is built by MinGW against libscalink.dll.a.
+# scratch folder and run in a fresh Wine prefix with nothing from the build tree: the zip's
+# scalesim.exe serves three scales (at 127.0.0.1, ports apart), the zip's scalink.exe finds them by a
+# search of their section and pushes and pulls the sample PLUs to and from each, byte for byte.
+# A program is also linked against scalink.lib by lld-link, the MSVC-compatible linker, and run; and
+# the C host example is built by MinGW against libscalink.dll.a and pushes the PLUs to scalesim.exe.
 #   scripts/test-windows-packages.sh [ZIP...]     (default: dist/scalink-*-windows-*.zip)
-# The Linux emulator is NATIVE_SCALESIM (default: build/tools/scalesim/scalesim).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 zips=("$@")
 [[ ${#zips[@]} -gt 0 ]] || zips=(dist/scalink-*-windows-*.zip)
 [[ -f ${zips[0]} ]] || { echo "no zip: run scripts/package-windows.sh first" >&2; exit 2; }
-native_scalesim=$(realpath -m "${NATIVE_SCALESIM:-build/tools/scalesim/scalesim}")
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 # lld-link, the LLVM counterpart of Microsoft's linker, checks scalink.lib; Wine runs both zips.
 scripts/setup-windows.sh --release both
+
+# The emulated scales take port 7001 of loopback (see tests/windows/scales_on_ports.sh): the Windows
+# tests of other build trees on this machine wait meanwhile, as they wait for each other.
+exec 9>/tmp/scalink-wine-127.0.0.1-7001.lock
+flock 9
+# shellcheck source=../tests/windows/scales_on_ports.sh
+. tests/windows/scales_on_ports.sh
+first_port=17011
 
 failures=0
 fail() { echo "FAIL ($zip): $*"; failures=$((failures + 1)); }
 scratch=""
 cleanup() {
   [[ -n $scratch ]] || return 0
+  stop_scales
   WINEPREFIX=$scratch/prefix wineserver -k >/dev/null 2>&1 || true
   rm -rf "$scratch"
   scratch=""
@@ -70,7 +77,6 @@ mingw_check() {
   echo "  libscalink.dll.a: host_example.c built by MinGW, pushed the PLUs under Wine"
 }
 
-section_number=40
 for zip in "${zips[@]}"; do
   zip=$(realpath "$zip")
   case $zip in
@@ -90,44 +96,49 @@ for zip in "${zips[@]}"; do
   (cd "$scratch/unpacked" && cmake -E tar xf "$zip")
   pkg=$(echo "$scratch"/unpacked/scalink-*)
   for file in scalink.dll scalink.def libscalink.dll.a scalink.lib include/scalink/scalink.h scalink.exe \
-              README-windows.txt examples/host_example.c examples/plu_sample.txt; do
+              scalesim.exe README-windows.txt examples/host_example.c examples/plu_sample.txt; do
     [[ -f $pkg/$file ]] || fail "$file missing"
   done
   wineboot -i </dev/null >/dev/null 2>&1 || true
   cd "$scratch/work"
-  section=127.9.$section_number
-  section_number=$((section_number + 1))
-  # Under Wine a Windows UDP socket bound to 127.x.y.z (other than 127.0.0.1) gets the port's wildcard
-  # address, so scalesim.exe cannot serve three scales on port 7001 there (it can on Windows): the zip's
-  # emulator shows that it runs, the Linux emulator serves the scales.
-  if [[ -f $pkg/scalesim.exe ]]; then
-    "$wine" "$pkg/scalesim.exe" --version </dev/null | grep -q "^scalesim " || fail "scalesim.exe --version"
+
+  # Three scales of the zip's emulator, one address, ports apart; found by a search of their section.
+  if start_scales_on_ports "$wine" "$pkg/scalesim.exe" $first_port scalesim.log; then
+    scalink() { "$wine" "$pkg/scalink.exe" "$@" </dev/null; }
+    if scalink discover 127.0.0.255 > found.txt; then
+      grep -q "3 scales answered" found.txt || { fail "discover did not find 3 scales"; cat found.txt; }
+      for port in $first_port $((first_port + 10)) $((first_port + 20)); do
+        grep -q "^127.0.0.1 *$port " found.txt || { fail "discover did not find the scale on port $port"; cat found.txt; }
+      done
+    else
+      fail "discover exited $?"; cat found.txt
+    fi
+    cp "$pkg/examples/plu_sample.txt" pushed.txt
+    for port in $first_port $((first_port + 10)) $((first_port + 20)); do
+      rm -f pulled.txt
+      scalink push 127.0.0.1 --port $port plu pushed.txt > push.txt 2>&1 || { fail "push to port $port exited $?"; cat push.txt; }
+      scalink pull 127.0.0.1 --port $port plu pulled.txt > pull.txt 2>&1 || { fail "pull from port $port exited $?"; cat pull.txt; }
+      if cmp -s pushed.txt pulled.txt; then
+        echo "  port $port: $(($(wc -l < pulled.txt) - 1)) PLUs pushed and pulled back byte for byte"
+      else
+        fail "the PLUs pulled from port $port differ from the pushed ones"
+      fi
+    done
   else
-    echo "  no scalesim.exe in the package"
+    fail "scalesim.exe did not serve three scales and their section"; cat scalesim.log
   fi
-  "$native_scalesim" --count 3 --first "$section.1" --no-broadcast --quiet --run-for 120 >scalesim.log 2>&1 &
+  stop_scales
+  link_check "$pkg" "$arch" "$wine"
+  # The host example asks port 7001: one scale there, with no section (which would take that port).
+  "$wine" "$pkg/scalesim.exe" --scale 127.0.0.1 --no-section --no-broadcast --quiet --run-for 120 \
+    </dev/null >scalesim-7001.log 2>&1 &
   sim=$!
   tries=0
-  while ! ss -lun 2>/dev/null | grep -q "$section.3:7001" && [[ $tries -lt 300 ]]; do sleep 0.1; tries=$((tries + 1)); done
-
-  scalink() { "$wine" "$pkg/scalink.exe" "$@" </dev/null; }
-  if scalink discover "$section.255" > found.txt; then
-    grep -q "3 scales answered" found.txt || { fail "discover did not find 3 scales"; cat found.txt; }
-  else
-    fail "discover exited $?"; cat found.txt
-  fi
-  cp "$pkg/examples/plu_sample.txt" pushed.txt
-  scalink push "$section.2" plu pushed.txt > push.txt 2>&1 || { fail "push exited $?"; cat push.txt; }
-  scalink pull "$section.2" plu pulled.txt > pull.txt 2>&1 || { fail "pull exited $?"; cat pull.txt; }
-  if cmp -s pushed.txt pulled.txt; then
-    echo "  $(($(wc -l < pulled.txt) - 1)) PLUs pushed and pulled back byte for byte"
-  else
-    fail "the pulled PLUs differ from the pushed ones"
-  fi
-  link_check "$pkg" "$arch" "$wine"
-  mingw_check "$pkg" "$arch" "$wine" "$section.3"
-  kill "$sim" 2>/dev/null || true
-  wait "$sim" 2>/dev/null || true
+  while ! grep -qs "ready:" scalesim-7001.log && kill -0 "$sim" 2>/dev/null && [[ $tries -lt 300 ]]; do
+    sleep 0.1; tries=$((tries + 1))
+  done
+  mingw_check "$pkg" "$arch" "$wine" 127.0.0.1
+  stop_scales
   cd - >/dev/null
   cleanup
 done

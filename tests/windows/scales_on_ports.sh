@@ -22,7 +22,7 @@ start_scales_on_ports() {
       </dev/null >"$4" 2>&1 &
     sim=$!
     _waited=0
-    while ! grep -q "ready:" "$4" && kill -0 "$sim" 2>/dev/null && [ $_waited -lt 300 ]; do
+    while ! grep -qs "ready:" "$4" && kill -0 "$sim" 2>/dev/null && [ $_waited -lt 300 ]; do
       sleep 0.1
       _waited=$((_waited + 1))
     done
