@@ -3,7 +3,8 @@
 //   scalesim --count 3 --first 127.0.0.11 --fault delay=200,cmd=0x6551
 //   scalesim --count 3 --first 127.0.0.1 --udp-port 17011 --port-step 10   (one address, ports apart)
 //   scalesim --scale 127.0.0.11 --dump /tmp/scales
-// Runs until interrupted (or --run-for seconds) and logs every frame it receives. With --dump, what
+// Runs until interrupted (or --run-for seconds, or with --stop-at-eof until its standard input ends)
+// and logs every frame it receives. With --dump, what
 // each scale holds is written under DIR/<address>/ shortly after it changes (pictures, texts, records).
 #include "support/ip_address.h"
 #include "support/local_time.h"
@@ -83,7 +84,7 @@ int main(int argc, char** argv)
     TScaleLayout layout;
     TSimScaleConfig base;
     std::vector<std::string> faultTexts;
-    bool quiet = false, noSection = false;
+    bool quiet = false, noSection = false, stopAtEof = false;
     double runFor = 0;
     std::string dumpDir;
 
@@ -139,6 +140,9 @@ int main(int argc, char** argv)
     app.add_flag("--quiet", quiet, "log only start and stop");
     app.add_option("--dump", dumpDir, "keep files showing what each scale holds in DIR/<address>/")->type_name("DIR");
     app.add_option("--run-for", runFor, "stop after this many seconds (default: until interrupted)");
+    app.add_flag("--stop-at-eof", stopAtEof,
+                 "stop also when standard input ends (for a parent program that cannot send Ctrl-C: it closes "
+                 "the pipe)");
     CLI11_PARSE(app, argc, argv);
 
     if (!seed) seed = std::random_device{}();
@@ -178,6 +182,7 @@ int main(int argc, char** argv)
 
     // Ctrl-C stops the scales below, before the process ends.
     CatchStopRequests();
+    if (stopAtEof) StopAtEndOfInput();
 
     // One event loop per processor serves every scale; no thread per scale.
     TSimulator simulator(quiet ? TSimLog{} : TSimLog{PrintLine}, std::max(1u, std::thread::hardware_concurrency()));

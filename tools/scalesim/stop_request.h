@@ -9,5 +9,11 @@ namespace scalink::sim {
 void CatchStopRequests();
 // Returns once a stop was requested, or after seconds (0 or less: no limit).
 void WaitForStopRequest(double seconds);
+// A stop request from inside the program, as Ctrl-C would make it.
+void RequestStop();
+// From now on, the end of standard input is a stop request too: the way a parent program stops the
+// emulator where it has no console to send Ctrl-C or Ctrl-Break to (a Windows program started
+// without one, as every program under Wine is), by closing the pipe it writes to.
+void StopAtEndOfInput();
 
 }  // namespace scalink::sim

@@ -1,6 +1,7 @@
 #include "tools/scalesim/stop_request.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <ctime>
@@ -39,5 +40,8 @@ void WaitForStopRequest(double seconds)
         sigwait(&signals, &signal);
     }
 }
+
+// To the process, not a thread: the thread in WaitForStopRequest takes it (blocked everywhere else).
+void RequestStop() { kill(getpid(), SIGTERM); }
 
 }  // namespace scalink::sim

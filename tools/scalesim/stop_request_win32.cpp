@@ -18,16 +18,21 @@ bool g_stop = false;
 // the process once this returns, so those wait a moment for the main thread to stop the scales.
 BOOL WINAPI OnConsoleEvent(DWORD event)
 {
-    {
-        std::lock_guard guard(g_lock);
-        g_stop = true;
-    }
-    g_requested.notify_all();
+    RequestStop();
     if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) Sleep(2000);
     return TRUE;
 }
 
 }  // namespace
+
+void RequestStop()
+{
+    {
+        std::lock_guard guard(g_lock);
+        g_stop = true;
+    }
+    g_requested.notify_all();
+}
 
 void CatchStopRequests() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 

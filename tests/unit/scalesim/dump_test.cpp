@@ -41,7 +41,7 @@ TEST(SimDump, WritersFallbackStaleFoldersAndFailures)
     test::TestScales scales(1);
     TSimScale& scale = scales[0];
     test::TempDir dir;
-    const fs::path scaleDir = dir / scale.Address();
+    const fs::path scaleDir = dir / DumpFolderName(scale);
 
     scale.Store().Put(kKindText, 7, Bytes("seven"));
     scale.Store().Put(kKindRaw, 1, TMyBytes{0x00, 0xAB, 0x10});
@@ -87,15 +87,15 @@ TEST(SimDump, TheWatchDumpsChangesAndOnceMoreAtTheEnd)
     test::TempDir dir;
     {
         TSimDumper dumper(scales.Simulator(), dir.path(), {}, 20);
-        EXPECT_TRUE(fs::is_directory(dir / scales.Address(0))) << "every scale is dumped at the start";
-        EXPECT_TRUE(fs::is_directory(dir / scales.Address(1)));
+        EXPECT_TRUE(fs::is_directory(dir / DumpFolderName(scales[0]))) << "every scale is dumped at the start";
+        EXPECT_TRUE(fs::is_directory(dir / DumpFolderName(scales[1])));
 
         scales[1].Store().Put(kKindText, 1, Bytes("one"));
-        EXPECT_TRUE(Appears(dir / scales.Address(1) / "texts" / "record-1.txt"));
+        EXPECT_TRUE(Appears(dir / DumpFolderName(scales[1]) / "texts" / "record-1.txt"));
 
         scales[0].Store().Put(kKindText, 2, Bytes("two"));
         dumper.Stop();
-        EXPECT_EQ(test::ReadFileBytes(dir / scales.Address(0) / "texts" / "record-2.txt"), "two");
+        EXPECT_EQ(test::ReadFileBytes(dir / DumpFolderName(scales[0]) / "texts" / "record-2.txt"), "two");
     }
 }
 

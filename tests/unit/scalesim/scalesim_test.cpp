@@ -1,11 +1,13 @@
 // The emulator's own layers: faults from text, the fault rules, handler registration, the record
 // count from the store.
+#include "protocol/net_socket.h"
 #include "protocol/sttp_discovery.h"
 #include "protocol/sttp_frame.h"
 #include "protocol/tcp_client.h"
 #include "protocol/udp_client.h"
 #include "support/ip_address.h"
 #include "support/packed.h"
+#include "support/child_process.h"
 #include "support/sim_scales.h"
 #include "support/temp_dir.h"
 #include "tools/scalesim/fault_layer.h"
@@ -14,11 +16,6 @@
 
 #include <gtest/gtest.h>
 #include <scalink/scalink.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -289,17 +286,24 @@ TEST(SimSharedLoop, ADelayHoldsUpItsOwnScaleAlone)
 {
     TSimulator simulator({}, /*sharedLoops=*/1);
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<uint32_t> octet(1, 254);
     TSimScale* slow = nullptr;
     TSimScale* fast = nullptr;
+    // One address, two ports: on Windows 127.0.0.1, the one loopback address Wine binds as asked.
     for (int attempt = 0; attempt < 50 && !fast; ++attempt) {
-        const uint32_t network = (127u << 24) | (octet(random) << 16) | (octet(random) << 8);
         TSimScaleConfig config;
         config.ListenBroadcast = false;
+#ifdef _WIN32
+        config.Address = "127.0.0.1";
+#else
+        std::uniform_int_distribution<uint32_t> octet(1, 254);
+        config.Address = AddrToText8((127u << 24) | (octet(random) << 16) | (octet(random) << 8) | 1);
+#endif
+        config.UdpPort = static_cast<uint16_t>(21000 + 4 * (random() % 2500));
+        config.TcpPort = static_cast<uint16_t>(config.UdpPort + 1);
         try {
-            config.Address = AddrToText8(network | 1);
             slow = &simulator.AddScale(config);
-            config.Address = AddrToText8(network | 2);
+            config.UdpPort = static_cast<uint16_t>(config.UdpPort + 2);
+            config.TcpPort = static_cast<uint16_t>(config.TcpPort + 2);
             fast = &simulator.AddScale(config);
         } catch (const std::runtime_error&) {
             continue;  // taken by another process
@@ -308,8 +312,8 @@ TEST(SimSharedLoop, ADelayHoldsUpItsOwnScaleAlone)
     ASSERT_NE(fast, nullptr);
     slow->Faults().Add(TSimFault::Delay(1500, kCmdEcho));
 
-    TSDKUDPClientClass toSlow(AddrToText(slow->Addr()), 7001);
-    TSDKUDPClientClass toFast(AddrToText(fast->Addr()), 7001);
+    TSDKUDPClientClass toSlow(AddrToText(slow->Addr()), slow->UdpPort());
+    TSDKUDPClientClass toFast(AddrToText(fast->Addr()), fast->UdpPort());
     auto held = std::async(std::launch::async, [&] { return toSlow.GetData(Request(kCmdEcho, 1), 5000, 1); });
     ASSERT_TRUE(slow->WaitForReceived(1, 2000));
     // Well inside the other scale's delay.
@@ -319,72 +323,103 @@ TEST(SimSharedLoop, ADelayHoldsUpItsOwnScaleAlone)
 
 #ifdef SCALESIM_PROGRAM
 
-// The scalesim program in a process of its own, its output in a file; stopped with SIGTERM.
+// The scalesim program in a process of its own, its output in a file. It stops on --run-for, on a
+// stop request (SIGTERM on Linux) or, where no such request can be sent (a Windows program without
+// a console: under Wine every one), when its standard input ends.
 class SimProgram {
 public:
-    SimProgram(const std::vector<std::string>& args, const std::filesystem::path& log) : log_(log)
+    SimProgram(std::vector<std::string> args, const std::filesystem::path& log)
+        : log_(log), process_(SCALESIM_PROGRAM, WithStopAtEof(std::move(args)), log)
     {
-        std::vector<char*> argv{const_cast<char*>(SCALESIM_PROGRAM)};
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&pid_, SCALESIM_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
     }
-    ~SimProgram() { Stop(); }
 
-    // Waits until the program logged text; false when it ended or 5 s passed first.
+    // Waits until the program logged text; false when it ended or 15 s passed first (a program's
+    // first start under Wine takes a while).
     bool WaitFor(const std::string& text)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < end && pid_ > 0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < end && process_.Started()) {
             if (Output().find(text) != std::string::npos) return true;
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1;  // ended early: nothing left to stop
-                return Output().find(text) != std::string::npos;
-            }
+            if (process_.Wait(0)) return Output().find(text) != std::string::npos;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
     }
-    // The exit status after SIGTERM, or -1.
+    // The exit status after a stop request, or after the end of its input where no request can be
+    // sent; -1 when it did not stop.
     int Stop()
     {
-        if (pid_ > 0) ::kill(pid_, SIGTERM);
+        if (!process_.Interrupt()) process_.CloseInput();
         return Wait();
     }
-    // The exit status once the program ended by itself, or -1.
-    int Wait()
+    // The exit status once the program ended by itself (30 s at most), or -1.
+    int Wait() { return process_.Wait(30000).value_or(-1); }
+    test::ChildProcess& Process() { return process_; }
+    // Lines end in CR LF on Windows: without the CRs.
+    std::string Output() const
     {
-        if (pid_ <= 0) return -1;
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::string text = test::ReadFileBytes(log_);
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        return text;
     }
-    std::string Output() const { return test::ReadFileBytes(log_); }
 
 private:
-    pid_t pid_ = -1;
+    static std::vector<std::string> WithStopAtEof(std::vector<std::string> args)
+    {
+        args.push_back("--stop-at-eof");
+        return args;
+    }
+
     std::filesystem::path log_;
+    test::ChildProcess process_;
+};
+
+// Where a test puts the program's one scale. Linux: an address of a loopback section of its own
+// (held while the test runs), port 7001. Windows: 127.0.0.1, the one loopback address Wine binds as
+// asked, on a port pair found free.
+class ProgramScale {
+public:
+    explicit ProgramScale(uint32_t host)
+    {
+#ifdef _WIN32
+        (void)host;
+        std::mt19937 random(std::random_device{}());
+        for (int attempt = 0; attempt < 100 && Port == 0; ++attempt) {
+            const uint16_t port = static_cast<uint16_t>(21000 + 2 * (random() % 5000));
+            const TNetEndpoint at{TextToAddr(Address), port};
+            if (TNetSocket::BindUdp(at, false).Valid() && TNetSocket::ListenTcp({at.Addr, uint16_t(port + 1)}, 1).Valid())
+                Port = port;
+        }
+#else
+        Address = AddrToText8((section_.SectionAddr() & ~0xFFu) | host);
+        Port = 7001;
+#endif
+    }
+    std::string Arg() const { return Port == 7001 ? Address : Address + ":" + std::to_string(Port); }
+    // Its --dump folder.
+    std::string Folder() const { return Port == 7001 ? Address : Address + "_" + std::to_string(Port); }
+
+    std::string Address = "127.0.0.1";
+    uint16_t Port = 0;
+
+private:
+#ifndef _WIN32
+    test::TestScales section_{0};
+#endif
 };
 
 TEST(ScalesimProgram, IdentityFromTheCommandLineFaultsAndTheLogOfWhatItReceives)
 {
-    // A section of our own keeps other test processes' scales and searches away.
-    test::TestScales section(0);
-    const std::string address = AddrToText8(section.SectionAddr() - 0xFF + 11);
+    const ProgramScale scale(11);
     test::TempDir dir;
-    SimProgram program({"--scale", address, "--board-type", "1", "--firmware-version", "0x1500", "--code-page", "936",
+    SimProgram program({"--scale", scale.Arg(), "--board-type", "1", "--firmware-version", "0x1500", "--code-page", "936",
                         "--fault", "bad-flag,times=1", "--no-broadcast", "--run-for", "30"},
                        dir / "scalesim.log");
-    ASSERT_TRUE(program.WaitFor("ready: 1 scale(s): " + address)) << program.Output();
+    ASSERT_TRUE(program.WaitFor("ready: 1 scale(s): " + scale.Address + ":" + std::to_string(scale.Port)))
+        << program.Output();
 
     test::UseShortTimeOuts();
-    TSDKUDPClientClass client(AddrToText(TextToAddr(address)), 0);
+    TSDKUDPClientClass client(AddrToText(TextToAddr(scale.Address)), scale.Port);
     EXPECT_TRUE(GetSingleDeviceInfo(client).empty()) << "the first answer carries a bad flag";
     const TSDKDevicesRawData found = GetSingleDeviceInfo(client);
     ASSERT_EQ(found.size(), 1u);
@@ -452,16 +487,18 @@ TEST(ScalesimProgram, ScalesOnOneAddressApartByPort)
     EXPECT_EQ(program.Stop(), 0);
 }
 
-TEST(ScalesimProgram, DumpsIntoAFolderPerScale)
+// Stopped by the end of its input (the way on Windows) on every system.
+TEST(ScalesimProgram, DumpsIntoAFolderPerScaleAndStopsWhenItsInputEnds)
 {
-    test::TestScales section(0);
-    const std::string address = AddrToText8(section.SectionAddr() - 0xFF + 12);
+    const ProgramScale scale(12);
     test::TempDir dir;
-    SimProgram program({"--scale", address, "--no-broadcast", "--dump", (dir / "dump").string(), "--run-for", "30"},
+    SimProgram program({"--scale", scale.Arg(), "--no-broadcast", "--dump", (dir / "dump").string(), "--run-for", "60"},
                        dir / "scalesim.log");
     ASSERT_TRUE(program.WaitFor("dump in " + (dir / "dump").string())) << program.Output();
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "dump" / address));
-    EXPECT_EQ(program.Stop(), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "dump" / scale.Folder()));
+    program.Process().CloseInput();
+    EXPECT_EQ(program.Wait(), 0);
+    EXPECT_NE(program.Output().find("stopped"), std::string::npos) << program.Output();
 }
 
 TEST(ScalesimProgram, TellsItsVersion)

@@ -26,7 +26,7 @@ TEST(SettingsDump, OptionsClockWifiAndAddress)
     scale.Store().Put(31, 0, test::Hex("C0 A8 01 C8 1B 5A"));
     ASSERT_TRUE(DumpScale(scale, dir.path()));
 
-    const auto folder = dir / scale.Address();
+    const auto folder = dir / DumpFolderName(scale);
     const std::string lines = test::ReadFileBytes(folder / "system-options" / "system-options.txt");
     EXPECT_EQ(lines.substr(0, 31), "Sys_OKFlag\tSys_Paper\tSys_Label\t");
     const size_t second = lines.find("\r\n") + 2;
