@@ -4,8 +4,8 @@
 # ports PORT, PORT+10 and PORT+20 (TCP one above each) and the relay of their section
 # 127.0.0.255:7001, and returns 0 once it serves them all; 1 when it never did. The relay binds port
 # 7001, which under Wine is a bind of 0.0.0.0:7001: while anything else on the machine holds that port
-# the emulator reports the section taken, and it is started again, for a minute at most. It stops by
-# itself after 300 s.
+# the emulator reports the section taken, and it is started again, for 90 seconds at most. It stops
+# by itself after 300 s.
 #   stop_scales
 # Ends it.
 sim=""
@@ -17,7 +17,8 @@ stop_scales() {
 }
 start_scales_on_ports() {
   _tries=0
-  while [ $_tries -lt 60 ]; do
+  _give_up=$(($(date +%s) + 90))
+  while [ "$(date +%s)" -lt $_give_up ]; do
     "$1" "$2" --count 3 --first 127.0.0.1 --udp-port "$3" --port-step 10 --no-broadcast --quiet --run-for 300 \
       </dev/null >"$4" 2>&1 &
     sim=$!
