@@ -7,20 +7,23 @@ namespace scalink::sim {
 void TSimRecordStore::Put(int32_t kind, uint32_t key, TMyBytes record)
 {
     std::lock_guard guard(lock_);
-    kinds_[kind][key] = std::move(record);
+    if (kinds_[kind].insert_or_assign(key, std::move(record)).second) Changed();
     ++version_;
 }
 
 void TSimRecordStore::PutCopy(int32_t kind, uint32_t key, const uint8_t* data, size_t size)
 {
     std::lock_guard guard(lock_);
-    kinds_[kind][key].assign(data, data + size);
+    const auto [at, added] = kinds_[kind].try_emplace(key);
+    if (added) Changed();
+    at->second.assign(data, data + size);
     ++version_;
 }
 
 void TSimRecordStore::Modify(int32_t kind, uint32_t key, const std::function<bool(TMyBytes& record)>& change)
 {
     std::lock_guard guard(lock_);
+    Changed();
     TRecords& records = kinds_[kind];
     if (!change(records[key])) records.erase(key);
     if (records.empty()) kinds_.erase(kind);
@@ -52,6 +55,7 @@ bool TSimRecordStore::Erase(int32_t kind, uint32_t key)
     std::lock_guard guard(lock_);
     const auto k = kinds_.find(kind);
     if (k == kinds_.end() || k->second.erase(key) == 0) return false;
+    Changed();
     if (k->second.empty()) kinds_.erase(k);
     ++version_;
     return true;
@@ -60,12 +64,14 @@ bool TSimRecordStore::Erase(int32_t kind, uint32_t key)
 void TSimRecordStore::Clear(int32_t kind)
 {
     std::lock_guard guard(lock_);
+    Changed();
     if (kinds_.erase(kind) > 0) ++version_;
 }
 
 void TSimRecordStore::ClearAll()
 {
     std::lock_guard guard(lock_);
+    Changed();
     if (!kinds_.empty()) ++version_;
     kinds_.clear();
 }
@@ -89,7 +95,16 @@ std::optional<TMyBytes> TSimRecordStore::At(int32_t kind, size_t position) const
     std::lock_guard guard(lock_);
     const auto k = kinds_.find(kind);
     if (k == kinds_.end() || position >= k->second.size()) return std::nullopt;
-    return std::next(k->second.begin(), static_cast<std::ptrdiff_t>(position))->second;
+    // An upload asks for position 0, 1, 2, ...: step on from the last one instead of from the first.
+    auto at = k->second.cbegin();
+    size_t from = 0;
+    if (read_.Valid && read_.Kind == kind && read_.Position <= position) {
+        at = read_.At;
+        from = read_.Position;
+    }
+    at = std::next(at, static_cast<std::ptrdiff_t>(position - from));
+    read_ = {true, kind, position, at};
+    return at->second;
 }
 
 std::vector<int32_t> TSimRecordStore::Kinds() const

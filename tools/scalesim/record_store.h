@@ -41,9 +41,21 @@ public:
     uint64_t Version() const;
 
 private:
+    // Where the last read by position was: an upload reads position 0, 1, 2, ... one per request,
+    // and each would otherwise step from the first record (quadratic in the table's size).
+    struct TReadCursor {
+        bool Valid = false;
+        int32_t Kind = 0;
+        size_t Position = 0;
+        TRecords::const_iterator At;
+    };
+    // Records were added or removed: positions moved, and the cursor may point at a removed one.
+    void Changed() { read_.Valid = false; }
+
     mutable std::mutex lock_;
     std::map<int32_t, TRecords> kinds_;
     uint64_t version_ = 0;
+    mutable TReadCursor read_;
 };
 
 }  // namespace scalink::sim
