@@ -10,11 +10,18 @@
 
 namespace scalink::test {
 
+struct ChildOptions {
+    // The program's current folder; empty: the test's.
+    std::filesystem::path WorkDir;
+    // Where its standard error goes; empty: into output with its standard output.
+    std::filesystem::path ErrorOutput;
+};
+
 class ChildProcess {
 public:
-    // Starts program with args; Started() tells whether it did.
+    // Starts program with args (a bare name is looked up in PATH on Linux); Started() tells whether it did.
     ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-                 const std::filesystem::path& output);
+                 const std::filesystem::path& output, const ChildOptions& options = {});
     // Ends the program if it still runs, and waits for it.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;

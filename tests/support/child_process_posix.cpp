@@ -20,7 +20,7 @@ struct ChildProcess::TState {
 };
 
 ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-                           const std::filesystem::path& output)
+                           const std::filesystem::path& output, const ChildOptions& options)
     : state_(new TState)
 {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -32,8 +32,13 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vect
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, input[0], 0);
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (posix_spawn(&state_->Pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) state_->Pid = -1;
+    if (options.ErrorOutput.empty())
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, options.ErrorOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // Last: the files above are opened from the test's folder.
+    if (!options.WorkDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.WorkDir.c_str());
+    if (posix_spawnp(&state_->Pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) state_->Pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(input[0]);
     state_->Input = input[1];

@@ -43,7 +43,7 @@ struct ChildProcess::TState {
 };
 
 ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-                           const std::filesystem::path& output)
+                           const std::filesystem::path& output, const ChildOptions& options)
     : state_(new TState)
 {
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -51,9 +51,13 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vect
     if (!CreatePipe(&inputRead, &state_->Input, &inherited, 0)) return;
     SetHandleInformation(state_->Input, HANDLE_FLAG_INHERIT, 0);
     // Shared for reading: the test reads the output while the program writes it.
-    HANDLE out = CreateFileW(output.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (out != INVALID_HANDLE_VALUE) {
+    const auto create = [&](const std::filesystem::path& path) {
+        return CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE out = create(output);
+    HANDLE err = options.ErrorOutput.empty() ? out : create(options.ErrorOutput);
+    if (out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE) {
         std::wstring line;
         AppendQuoted(line, program.wstring());
         for (const std::string& arg : args) AppendQuoted(line, Wide(arg));
@@ -62,16 +66,19 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vect
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = inputRead;
         startup.hStdOutput = out;
-        startup.hStdError = out;
+        startup.hStdError = err;
+        const std::wstring workDir = options.WorkDir.wstring();
         PROCESS_INFORMATION info{};
         // A process group of its own: a console event meant for it reaches nothing else.
         if (CreateProcessW(program.wstring().c_str(), line.data() + 1, nullptr, nullptr, TRUE,
-                           CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &info)) {
+                           CREATE_NEW_PROCESS_GROUP, nullptr, workDir.empty() ? nullptr : workDir.c_str(), &startup,
+                           &info)) {
             CloseHandle(info.hThread);
             state_->Process = info.hProcess;
         }
-        CloseHandle(out);
     }
+    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+    if (err != out && err != INVALID_HANDLE_VALUE) CloseHandle(err);
     CloseHandle(inputRead);
 }
 

@@ -32,8 +32,7 @@ protected:
     // "127.A.B.1-3" for the first n scales.
     std::string Range(size_t n) const { return scales_.Address(0) + "-" + std::to_string(n); }
 
-    const std::string sample_ =
-        (std::filesystem::path(SCALINK_FIXTURES_DIR) / ".." / ".." / "examples" / "plu_sample.txt").lexically_normal().string();
+    const std::string sample_ = test::ExampleFile("plu_sample.txt").string();
     test::TempDir dir_;
     test::TestScales scales_{3};
 };

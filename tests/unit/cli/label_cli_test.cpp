@@ -22,8 +22,7 @@ protected:
     }
     test::CliRun Run(const std::string& args) const { return test::RunScalink(dir_.path(), args); }
 
-    const std::filesystem::path label_ =
-        (std::filesystem::path(SCALINK_FIXTURES_DIR) / ".." / ".." / "examples" / "price_label.txt").lexically_normal();
+    const std::filesystem::path label_ = test::ExampleFile("price_label.txt");
     test::TempDir dir_;
     test::TestScales scales_{1};
 };

@@ -26,8 +26,7 @@ protected:
     }
     test::CliRun Run(const std::string& args) const { return test::RunScalink(dir_.path(), args); }
 
-    const std::filesystem::path sample_ =
-        (std::filesystem::path(SCALINK_FIXTURES_DIR) / ".." / ".." / "examples" / "plu_sample.txt").lexically_normal();
+    const std::filesystem::path sample_ = test::ExampleFile("plu_sample.txt");
     test::TempDir dir_;
     test::TestScales scales_{1};
 };
@@ -55,15 +54,10 @@ TEST_F(PLUCli, TerminalGetsABarRedrawnInPlace)
 {
     if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script(1) is needed for a terminal";
     // script(1) runs the program on a pseudo-terminal and copies what it shows to our pipe.
-    const std::string command = "cd '" + dir_.path().string() + "' && script -qec \"'" SCALINK_CLI_PATH "' push " +
-                                scales_.Address(0) + " plu '" + sample_.string() + "'\" /dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string shown;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) shown.append(buf, n);
-    const int status = ::pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+    const test::CliRun run = test::RunProgram(dir_.path(), "script", "-qec \"'" SCALINK_CLI_PATH "' push " +
+                                              scales_.Address(0) + " plu '" + sample_.string() + "'\" /dev/null");
+    const std::string& shown = run.Out;
+    EXPECT_EQ(run.Status, 0) << shown;
     EXPECT_NE(shown.find("\rpush [##############################]    300/300    100.0%"), std::string::npos) << shown;
     EXPECT_NE(shown.find("rec/s"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("records ("), std::string::npos) << "no plain progress lines on a terminal";

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace scalink {
 namespace {
@@ -19,8 +20,11 @@ TEST(PromptCli, VersionOfEveryTool)
     struct Case {
         const char* Program;
         std::string Expected;
-    } cases[] = {{SCALINK_CLI_PATH, std::string("scalink ") + SCALINK_VERSION_STRING + "\n"},
-                 {SCALINK_DEV_PATH, std::string("scalink-dev ") + SCALINK_VERSION_STRING + "\n"}};
+    };
+    std::vector<Case> cases{{SCALINK_CLI_PATH, std::string("scalink ") + SCALINK_VERSION_STRING + "\n"}};
+#ifdef SCALINK_DEV_PATH  // a Linux tool
+    cases.push_back({SCALINK_DEV_PATH, std::string("scalink-dev ") + SCALINK_VERSION_STRING + "\n"});
+#endif
     for (const auto& c : cases) {
         const test::CliRun run = test::RunProgram(dir.path(), c.Program, "--version");
         EXPECT_EQ(run.Status, 0) << c.Program;

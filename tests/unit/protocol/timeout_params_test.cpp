@@ -1,5 +1,6 @@
 #include "protocol/timeout_params.h"
 
+#include "support/environment_variable.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -9,21 +10,9 @@
 namespace scalink {
 namespace {
 
+using test::SetEnvironment;
 using test::TempDir;
 using test::WriteFileBytes;
-
-// Sets (or, with null, removes) a variable of the process environment.
-void SetEnvironment(const char* name, const char* value)
-{
-#ifdef _WIN32
-    _putenv_s(name, value ? value : "");  // an empty value removes the variable on Windows
-#else
-    if (value)
-        ::setenv(name, value, 1);
-    else
-        ::unsetenv(name);
-#endif
-}
 
 struct IniCase {
     const char* name;
