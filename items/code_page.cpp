@@ -239,19 +239,20 @@ public:
     int32_t CodePage() const { return FCodePage; }
     bool KeepsAscii() const { return FKeepsAscii; }
 
-    uint32_t Of(char16_t ch)
+    uint32_t Of(char16_t ch) const
     {
-        std::atomic<uint32_t>& entry = FEntries[ch];
-        uint32_t known = entry.load(std::memory_order_relaxed);
-        if (known == 0) {
-            known = Ask(ch);
-            entry.store(known, std::memory_order_relaxed);
-        }
-        return known;
+        const uint32_t known = FEntries[ch].load(std::memory_order_relaxed);
+        return known != 0 ? known : Learn(ch);
     }
 
 private:
-    // Through the calling thread's converter (converters are per thread).
+    // Asks the calling thread's converter (converters are per thread) and keeps the answer.
+    __attribute__((noinline, cold)) uint32_t Learn(char16_t ch) const
+    {
+        const uint32_t known = Ask(ch);
+        FEntries[ch].store(known, std::memory_order_relaxed);
+        return known;
+    }
     uint32_t Ask(char16_t ch) const
     {
         TMyBytes bytes;
