@@ -33,7 +33,7 @@ protected:
     std::vector<Triple> Transfer(size_t scale, int32_t procType, const std::filesystem::path& file)
     {
         test::TTaskProbe probe;
-        const SDK_TASK task = StartAt(scales_.Addr(scale), probe, procType, SDK_DT_PLU, file.u16string());
+        const SDK_TASK task = StartOn(scale, probe, procType, SDK_DT_PLU, file.u16string());
         EXPECT_NE(task, SDK_NO_TASK);
         SDK_WaitForTask(task);
         return test::Triples(probe.ReportsCopy());

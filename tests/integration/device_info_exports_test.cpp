@@ -1,4 +1,5 @@
 // The device-information exports end to end against emulated scales.
+#include "integration/loaded_library.h"
 #include "protocol/timeout_params.h"
 #include "sdk/library_lifecycle.h"
 #include "support/current_dir.h"
@@ -10,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -23,6 +27,20 @@ using test::Unpacked;
 
 using sim::TSimFault;
 using sim::TSimVia;
+
+// The process environment, in the form the library reads it on each platform.
+void SetConfigVariable(const std::filesystem::path* value)
+{
+#ifdef _WIN32
+    const std::wstring name(kConfigEnvVar, kConfigEnvVar + std::strlen(kConfigEnvVar));
+    SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
+#else
+    if (value)
+        ::setenv(kConfigEnvVar, value->c_str(), 1);
+    else
+        ::unsetenv(kConfigEnvVar);
+#endif
+}
 
 class DeviceInfoExports : public ::testing::Test {
 protected:
@@ -89,14 +107,14 @@ TEST_F(DeviceInfoExports, NothingAnswers)
 
 TEST_F(DeviceInfoExports, SectionSearch)
 {
-    test::TestScales scales(3);
+    test::TestScales scales(3, {}, false, test::Section::Port7001);
     scales[1].Faults().Add(TSimFault::Delay(100));
     scales[2].Faults().Add(TSimFault::Delay(200));
     TSDKDeviceInfo infos[4] = {};
     ASSERT_EQ(SDK_GetNetworkSectionDevicesInfo(scales.SectionAddr(), infos, 4), 3);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Unpacked(infos[i].Addr), scales.Addr(i));
-        EXPECT_EQ(Unpacked(infos[i].Port), 7001u);
+        EXPECT_EQ(Unpacked(infos[i].Port), scales.Port(i));
         EXPECT_EQ(scales[i].Received().at(0).Via, TSimVia::Section);
     }
     EXPECT_TRUE(IsZero(infos[3]));
@@ -106,11 +124,13 @@ TEST_F(DeviceInfoExports, SectionSearch)
 TEST_F(DeviceInfoExports, ManyScalesAnswerAtOnce)
 {
     // All answers arrive within a moment and wait in the socket's queue until they are read.
-    test::TestScales scales(60);
+    test::TestScales scales(60, {}, false, test::Section::Port7001);
     std::vector<TSDKDeviceInfo> infos(100);
     EXPECT_EQ(SDK_GetNetworkSectionDevicesInfo(scales.SectionAddr(), infos.data(), 100), 60);
 }
 
+// Linux only: Windows loopback has no broadcast address.
+#ifndef _WIN32
 TEST_F(DeviceInfoExports, LoopbackBroadcastReachesEveryScale)
 {
     // Scales of other test processes may answer too: only ours are checked.
@@ -123,6 +143,7 @@ TEST_F(DeviceInfoExports, LoopbackBroadcastReachesEveryScale)
     EXPECT_TRUE(found.count(scales.Addr(1)));
     EXPECT_EQ(scales[0].Received().at(0).Via, TSimVia::Broadcast);
 }
+#endif
 
 TEST_F(DeviceInfoExports, TcpWhenConfigured)
 {
@@ -182,17 +203,18 @@ TEST(LibraryLoad, ReadsTheConfigurationWhenFirstNeeded)
     test::ScopedCurrentDir cwd(dir.path());
     LibraryLoad();
     test::WriteFileBytes(dir / "named.ini", "[System]\nGetDeviceTryCount=7\n");
-    ::setenv(kConfigEnvVar, (dir / "named.ini").c_str(), 1);
+    const std::filesystem::path named = dir / "named.ini";
+    SetConfigVariable(&named);
     EXPECT_EQ(TimeOutParams().GetDeviceTryCount, 7);
-    ::unsetenv(kConfigEnvVar);
+    SetConfigVariable(nullptr);
     EXPECT_EQ(TimeOutParams().GetDeviceTryCount, 7) << "read once";
     LibraryUnload();
 }
 
 #ifdef SCALINK_SHARED_LIBRARY_FILE
 
-// The configuration as the shared library reads it when a host loads it: libscalink.ini found beside
-// the library file, unless ./TcpConfig.ini exists. A silent scale counts the identity requests, which
+// The configuration as the shared library reads it when a host loads it: its INI (libscalink.ini,
+// scalink.ini on Windows) found beside the library file, unless ./TcpConfig.ini exists. A silent scale counts the identity requests, which
 // GetDeviceTryCount governs, and sees which transport they came by.
 TEST(LibraryLoad, TheLibraryIniBesideTheLibraryAndTheTcpConfigBeforeIt)
 {
@@ -210,22 +232,18 @@ TEST(LibraryLoad, TheLibraryIniBesideTheLibraryAndTheTcpConfigBeforeIt)
     scales[0].Faults().Add(TSimFault::Silence());
     for (const Case& c : cases) {
         test::TempDir libraryDir, workDir;
-        const auto library = libraryDir / "libscalink.so";
-        std::filesystem::copy_file(SCALINK_SHARED_LIBRARY_FILE, library);
-        test::WriteFileBytes(libraryDir / "libscalink.ini",
-                             "[System]\nGetDeviceTimeOut=100\nGetDeviceTryCount=3\n");
         if (c.tcpConfig) test::WriteFileBytes(workDir / "TcpConfig.ini", c.tcpConfig);
         test::ScopedCurrentDir cwd(workDir.path());
         scales[0].ClearReceived();
 
-        void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle, nullptr) << dlerror();
+        test::LoadedLibrary library(libraryDir.path(), "[System]\nGetDeviceTimeOut=100\nGetDeviceTryCount=3\n");
+        ASSERT_TRUE(library.Loaded()) << library.Error();
         const auto getDevicesInfo = reinterpret_cast<SDK_BOOL(SDK_CALL*)(uint32_t, TSDKDeviceInfo*)>(
-            dlsym(handle, "SDK_GetDevicesInfo"));
+            library.Symbol("SDK_GetDevicesInfo"));
         ASSERT_NE(getDevicesInfo, nullptr);
         TSDKDeviceInfo info;
         EXPECT_EQ(getDevicesInfo(scales.Addr(0), &info), 0) << c.name;
-        dlclose(handle);
+        library.Unload();
 
         const auto received = scales[0].Received();
         ASSERT_EQ(received.size(), c.requests) << c.name;

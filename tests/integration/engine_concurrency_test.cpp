@@ -5,11 +5,11 @@
 #include "integration/loaded_library.h"
 #include "sdk/task_list.h"
 
-#include <dlfcn.h>
-
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 namespace scalink::test {
@@ -34,7 +34,7 @@ TEST_F(EngineConcurrency, ManyTasksRunSideBySide)
     std::vector<std::thread> starters;
     for (size_t i = 0; i < probes.size(); ++i) {
         starters.emplace_back([&, i] {
-            tasks[i] = StartAt(scales_.Addr(i % scales_.Count()), *probes[i], ptDown, kProbeDataType, u"");
+            tasks[i] = StartOn(i % scales_.Count(), *probes[i], ptDown, kProbeDataType, u"");
         });
     }
     for (auto& t : starters) t.join();
@@ -73,7 +73,7 @@ TEST_F(EngineConcurrency, StopAllWhileOtherThreadsStartTasks)
         starters.emplace_back([&, s] {
             for (int k = 0; k < kTasksEach; ++k) {
                 const size_t i = static_cast<size_t>(s * kTasksEach + k);
-                tasks[i] = StartAt(scales_.Addr(static_cast<size_t>(s)), *probes[i], ptDown,
+                tasks[i] = StartOn(static_cast<size_t>(s), *probes[i], ptDown,
                                    kProbeDataType, u"");
             }
             ++startersDone;
@@ -103,6 +103,7 @@ TEST_F(EngineConcurrency, StopAllWhileOtherThreadsStartTasks)
 
 // Callbacks that block until released, so that the tasks are certainly running at the unload.
 struct BlockingCallbacks {
+    static constexpr int kTasks = 4;
     std::mutex lock;
     std::condition_variable changed;
     bool released = false;
@@ -118,40 +119,71 @@ struct BlockingCallbacks {
         self->changed.wait(l, [self] { return self->released; });
         ++self->returned;
     }
+    void Release()
+    {
+        std::lock_guard l(lock);
+        released = true;
+        changed.notify_all();
+    }
+    int Returned()
+    {
+        std::lock_guard l(lock);
+        return returned;
+    }
+
+    // kTasks tasks through the loaded library, spread over the scales; returns once each of them
+    // blocks in its callback (no item for 16: each reports 257).
+    void StartTasks(const LoadedLibrary& library, const TestScales& scales)
+    {
+        for (int i = 0; i < kTasks; ++i) {
+            const size_t scale = static_cast<size_t>(i) % scales.Count();
+            EXPECT_NE(library.Exec(scales.Addr(scale), scales.Port(scale), ptDown, 16, u"", &OnProgress, this),
+                      SDK_NO_TASK);
+        }
+        std::unique_lock l(lock);
+        changed.wait(l, [&] { return inside == kTasks; });
+    }
 };
 
+#ifndef _WIN32
 TEST_F(EngineConcurrency, UnloadingTheLibraryStopsAndAwaitsRunningTasks)
 {
     LoadedLibrary library(dir_.path());
-    ASSERT_TRUE(library.Loaded()) << dlerror();
-
-    constexpr int kTasks = 4;
+    ASSERT_TRUE(library.Loaded()) << library.Error();
     BlockingCallbacks callbacks;
-    for (int i = 0; i < kTasks; ++i) {
-        // No item for 16: each task reports 257 and blocks in that report.
-        EXPECT_NE(library.ExecTask(scales_.Addr(static_cast<size_t>(i) % scales_.Count()), ptDown, 16,
-                                   u"", &BlockingCallbacks::OnProgress, &callbacks),
-                  SDK_NO_TASK);
-    }
-    {
-        std::unique_lock l(callbacks.lock);
-        callbacks.changed.wait(l, [&] { return callbacks.inside == kTasks; });
-    }
+    callbacks.StartTasks(library, scales_);
     std::thread releaser([&] {
         // Let the unload start waiting first; the test holds either way.
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        std::lock_guard l(callbacks.lock);
-        callbacks.released = true;
-        callbacks.changed.notify_all();
+        callbacks.Release();
     });
     library.Unload();
-    {
-        std::lock_guard l(callbacks.lock);
-        EXPECT_EQ(callbacks.returned, kTasks);  // the unload waited for every task
-    }
+    EXPECT_EQ(callbacks.Returned(), BlockingCallbacks::kTasks);  // the unload waited for every task
     releaser.join();
     EXPECT_FALSE(library.StillMapped());
 }
+#else
+// DllMain may join no thread: FreeLibrary with tasks running returns at once and leaves the DLL
+// mapped, the tasks running on; the host's SDK_Finalize stops and awaits them and lets the DLL go.
+TEST_F(EngineConcurrency, FreeLibraryLeavesRunningTasksToSDKFinalize)
+{
+    LoadedLibrary library(dir_.path());
+    ASSERT_TRUE(library.Loaded()) << library.Error();
+    BlockingCallbacks callbacks;
+    callbacks.StartTasks(library, scales_);
+    library.Unload();
+    EXPECT_TRUE(library.StillMapped());
+    EXPECT_EQ(callbacks.Returned(), 0) << "FreeLibrary waited for a task";
+    callbacks.Release();
+    // The host loads it again to reach SDK_Finalize, then lets go for good.
+    LoadedLibrary again(dir_.path());
+    ASSERT_TRUE(again.Loaded()) << again.Error();
+    again.Finalize();
+    EXPECT_EQ(callbacks.Returned(), BlockingCallbacks::kTasks);
+    again.Unload();
+    EXPECT_FALSE(again.StillMapped());
+}
+#endif
 
 #endif
 

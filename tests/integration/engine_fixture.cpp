@@ -16,16 +16,24 @@ void EngineTest::SetUp()
 
 void EngineTest::TearDown() { SDK_Finalize(); }
 
-SDK_TASK EngineTest::StartAt(uint32_t Addr, TTaskProbe& Probe, int32_t ProcType, int32_t DataType,
+SDK_TASK EngineTest::StartOn(size_t Scale, TTaskProbe& Probe, int32_t ProcType, int32_t DataType,
                              const std::u16string& FileName)
 {
-    return SDK_ExecTask(Addr, ProcType, DataType, FileName.c_str(), &TTaskProbe::OnProgress, &Probe);
+    return ExecOn(Scale, ProcType, DataType, FileName, &TTaskProbe::OnProgress, &Probe);
+}
+
+SDK_TASK EngineTest::ExecOn(size_t Scale, int32_t ProcType, int32_t DataType, const std::u16string& FileName,
+                            TSDKOnProgressEvent OnProgress, void* UserData)
+{
+    const uint16_t port = scales_.Port(Scale);
+    if (port == 7001) return SDK_ExecTask(scales_.Addr(Scale), ProcType, DataType, FileName.c_str(), OnProgress, UserData);
+    return SDK_ExecPort(scales_.Addr(Scale), ProcType, DataType, FileName.c_str(), OnProgress, UserData, port);
 }
 
 SDK_TASK EngineTest::Start(TTaskProbe& Probe, int32_t ProcType, int32_t DataType,
                            const std::u16string& FileName)
 {
-    return StartAt(scales_.Addr(0), Probe, ProcType, DataType, FileName);
+    return StartOn(0, Probe, ProcType, DataType, FileName);
 }
 
 std::vector<TReport> EngineTest::Run(TTaskProbe& Probe, int32_t ProcType, int32_t DataType,

@@ -25,11 +25,15 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts a task on scale 0 (or Addr) with the probe's callback and user data.
+    // Starts a task on scale 0 (or the given scale) with the probe's callback and user data.
     SDK_TASK Start(TTaskProbe& Probe, int32_t ProcType = ptDown, int32_t DataType = kProbeDataType,
                    const std::u16string& FileName = u"");
-    SDK_TASK StartAt(uint32_t Addr, TTaskProbe& Probe, int32_t ProcType, int32_t DataType,
+    SDK_TASK StartOn(size_t Scale, TTaskProbe& Probe, int32_t ProcType, int32_t DataType,
                      const std::u16string& FileName);
+    // A task on the given scale with any callback: through SDK_ExecTask on port 7001, the export
+    // most hosts call, and through SDK_ExecPort elsewhere (Windows: the scales share one address).
+    SDK_TASK ExecOn(size_t Scale, int32_t ProcType, int32_t DataType, const std::u16string& FileName,
+                    TSDKOnProgressEvent OnProgress, void* UserData);
     // Starts, expects a task, and waits for its end; returns its reports.
     std::vector<TReport> Run(TTaskProbe& Probe, int32_t ProcType = ptDown,
                              int32_t DataType = kProbeDataType, const std::u16string& FileName = u"");

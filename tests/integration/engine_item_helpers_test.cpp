@@ -3,6 +3,7 @@
 
 #include "items/custom_item.h"
 #include "protocol/sttp_frame.h"
+#include "support/local_time.h"
 
 #include <ctime>
 
@@ -21,8 +22,7 @@ TEST_F(EngineTest, SynchronizeTimeSetsTheScalesClock)
     const auto clock = scales_[0].Store().Get(13, 0);
     ASSERT_TRUE(clock.has_value());
     ASSERT_EQ(clock->size(), 7u);
-    std::tm local{};
-    localtime_r(&before, &local);
+    const std::tm local = LocalTimeOf(before);
     const int year = local.tm_year % 100;
     EXPECT_EQ((*clock)[0], (year / 10) << 4 | (year % 10));  // BCD "YY" (unless the year just turned)
     EXPECT_EQ((*clock)[6], 0);

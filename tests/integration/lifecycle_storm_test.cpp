@@ -7,6 +7,7 @@
 #include "integration/loaded_library.h"
 #include "sdk/task_list.h"
 #include "support/plu_files.h"
+#include "support/thread_count.h"
 
 #include <atomic>
 #include <chrono>
@@ -21,13 +22,6 @@ int EnvCount(const char* Name, int Fallback)
 {
     const char* value = std::getenv(Name);
     return value && std::atoi(value) > 0 ? std::atoi(value) : Fallback;
-}
-
-size_t ThreadCount()
-{
-    size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
-    return n;
 }
 
 // A task's thread signals its end just before it returns; give the last ones a moment to go.
@@ -76,6 +70,11 @@ protected:
 TEST_F(LifecycleStorm, TasksOnSixteenScalesStoppedEveryWay)
 {
     const int cycles = EnvCount("SCALINK_STORM_CYCLES", 24);
+    // The first task starts the library's lasting threads (on Windows its log housekeeping, until
+    // SDK_Finalize): they are part of the baseline.
+    TTaskProbe first;
+    first.Total = 1;
+    Run(first);
     const size_t baseline = ThreadCount();
     for (int cycle = 0; cycle < cycles; ++cycle) {
         const auto way = static_cast<TStopWay>(cycle % static_cast<int>(TStopWay::kCount));
@@ -93,8 +92,7 @@ TEST_F(LifecycleStorm, TasksOnSixteenScalesStoppedEveryWay)
             starters.emplace_back([&, s] {
                 // The probe item reads its script from the user data.
                 TTaskProbe* userData = tasks[s].get();
-                tasks[s]->Handle = SDK_ExecTask(scales_.Addr(s), ptDown, kProbeDataType, u"",
-                                                &TStormTask::OnProgress, userData);
+                tasks[s]->Handle = ExecOn(s, ptDown, kProbeDataType, u"", &TStormTask::OnProgress, userData);
             });
         }
         for (auto& starter : starters) starter.join();
@@ -142,13 +140,19 @@ TEST_F(LifecycleStorm, LoadingAndUnloadingTheLibraryWithTasksRunning)
     TCountingCallback callback;
     for (int load = 0; load < loads; ++load) {
         LoadedLibrary library(dir_.path());
-        ASSERT_TRUE(library.Loaded()) << dlerror();
+        ASSERT_TRUE(library.Loaded()) << library.Error();
         for (size_t s = 0; s < 4; ++s) {
-            EXPECT_NE(library.ExecTask(scales_.Addr((load * 4 + s) % scales_.Count()), ptDown, SDK_DT_PLU,
-                                       plus.u16string().c_str(), &TCountingCallback::OnProgress, &callback),
+            const size_t scale = (load * 4 + s) % scales_.Count();
+            EXPECT_NE(library.Exec(scales_.Addr(scale), scales_.Port(scale), ptDown, SDK_DT_PLU,
+                                   plus.u16string().c_str(), &TCountingCallback::OnProgress, &callback),
                       SDK_NO_TASK)
                 << "load " << load;
         }
+#ifdef _WIN32
+        // A DLL with tasks running stays mapped after FreeLibrary until its SDK_Finalize (DllMain may
+        // join no thread), so a Windows host finalizes first: the tasks are stopped here.
+        library.Finalize();
+#endif
         library.Unload();
         EXPECT_FALSE(library.StillMapped()) << "load " << load;
     }

@@ -1,22 +1,21 @@
 #include "support/forged_datagram.h"
 
-#include "protocol/socket_fd.h"
+#include "protocol/net_socket.h"
+#include "support/ip_address.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-
 namespace scalink::test {
 
+// Under Wine a bind to a loopback address other than 127.0.0.1 takes the wildcard address, so there
+// the datagram leaves from 127.0.0.1 on a port of its own: still not the scale's address and port.
 void SendFromElsewhere(const std::string& from, uint16_t toPort, const TMyBytes& bytes)
 {
-    TSocketFd fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    const auto local = MakeSockAddr(from, 0);
-    const auto target = MakeSockAddr(std::string("127.0.0.1"), toPort);
-    ASSERT_EQ(::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&*local), sizeof *local), 0);
-    ASSERT_EQ(::sendto(fd.Get(), bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&*target),
-                       sizeof *target),
-              static_cast<ssize_t>(bytes.size()));
+    TNetSocket socket = TNetSocket::BindUdp({TextToAddr(from), 0}, false);
+    ASSERT_TRUE(socket.Valid()) << NetLastErrorText();
+    const TNetResult sent = socket.SendTo(bytes.data(), bytes.size(), {0x7F000001, toPort});
+    ASSERT_TRUE(sent.Ok());
+    ASSERT_EQ(sent.Bytes, bytes.size());
 }
 
 }  // namespace scalink::test

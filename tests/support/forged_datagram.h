@@ -9,7 +9,7 @@
 
 namespace scalink::test {
 
-// Sends an answer-looking datagram to the client's port from another loopback address.
+// Sends an answer-looking datagram to the client's port at 127.0.0.1 from another loopback address.
 void SendFromElsewhere(const std::string& from, uint16_t toPort, const TMyBytes& bytes);
 
 }  // namespace scalink::test

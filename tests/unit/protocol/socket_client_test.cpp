@@ -3,7 +3,6 @@
 #include "protocol/sttp_discovery.h"
 #include "protocol/sttp_frame.h"
 #include "protocol/tcp_client.h"
-#include "protocol/socket_fd.h"
 #include "protocol/udp_client.h"
 #include "support/current_dir.h"
 #include "support/forged_datagram.h"
@@ -12,8 +11,6 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/socket.h>
 
 namespace scalink {
 namespace {
@@ -68,28 +65,30 @@ TEST_F(SocketClient, UdpAnswersAndSenders)
     // The second scale answers later, so the arrival order is known.
     scales[1].Faults().Add(TSimFault::Delay(100));
 
-    TSDKUDPClientClass first(scales.Address16(0), 7001);
+    TSDKUDPClientClass first(scales.Address16(0), scales.Port(0));
     const TMyBytes answer = first.GetData(TestRequest(3), kWait, 2);
     EXPECT_EQ(TSttpProtocol::GetHeadInfo(answer).Param, 3);
     EXPECT_EQ(TSttpProtocol::GetData(answer), TMyBytes(4, 0xAB));
 
-    TSDKUDPClientClass section(AddrToText(scales.SectionAddr()), 7001);
+    TSDKUDPClientClass section(AddrToText(scales.SectionAddr()), scales.SectionPort());
     const TBytesPackDynArray all = section.GetDatas(TestRequest(), kWait);
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0].Addr, scales.Address16(0));
-    EXPECT_EQ(all[1].Addr, scales.Address16(1));
-    EXPECT_EQ(all[0].Port, 7001);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(all[i].Addr, scales.Address16(i));
+        EXPECT_EQ(all[i].Port, scales.Port(i));
+    }
 
     // GetDeviceData names the client's own host and port, not the sender's.
-    TSDKUDPClientClass one(AddrToText(scales.SectionAddr()), 7001);
+    TSDKUDPClientClass one(AddrToText(scales.SectionAddr()), scales.SectionPort());
     const TBytesPackDynArray single = one.GetDeviceData(TestRequest(), kWait);
     ASSERT_EQ(single.size(), 1u);
     EXPECT_EQ(single[0].Addr, AddrToText(scales.SectionAddr()));
-    EXPECT_EQ(single[0].Port, 7001);
+    EXPECT_EQ(single[0].Port, scales.SectionPort());
 }
 
-// A task's client is connected to its scale: a datagram from another address reaches an unconnected
-// client but never a connected one, which still gets its scale's answer.
+// A task's client is connected to its scale: a datagram from another address (under Wine: from
+// another port) reaches an unconnected client but never a connected one, which still gets its
+// scale's answer.
 TEST_F(SocketClient, ConnectedUdpHearsOnlyItsPeer)
 {
     test::TestScales scales;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <utility>
 
 namespace scalink {
 namespace {
@@ -40,6 +41,10 @@ sim::TSimHandler IdentityAnswer(TMyBytes data, uint16_t sign = kSttpSign)
                                                             0, data)};
     };
 }
+
+// Who answered: on Windows the scales share 127.0.0.1 and differ by port.
+std::pair<uint32_t, uint16_t> Sender(const TSDKDeviceRawData& raw) { return {Unpacked(raw.PeerIP), Unpacked(raw.PeerPort)}; }
+std::pair<uint32_t, uint16_t> Sender(const TSDKDeviceInfo& info) { return {Unpacked(info.Addr), Unpacked(info.Port)}; }
 
 TMyBytes IdentityData(const TSimScale& scale, size_t size)
 {
@@ -137,12 +142,11 @@ TEST_F(Discovery, SectionSearchKeepsArrivalOrder)
         scales[1].Faults().Clear();
         scales[laterScale].Faults().Add(TSimFault::Delay(100));
 
-        TSDKUDPClientClass client(AddrToText(scales.SectionAddr()), 0);
+        TSDKUDPClientClass client(AddrToText(scales.SectionAddr()), scales.SectionPort());
         const TSDKDevicesRawData found = GetDevicesRawData(client);
         ASSERT_EQ(found.size(), 2u);
-        EXPECT_EQ(Unpacked(found[0].PeerIP), scales.Addr(firstAnswer));
-        EXPECT_EQ(Unpacked(found[1].PeerIP), scales.Addr(1 - firstAnswer));
-        EXPECT_EQ(Unpacked(found[1].PeerPort), 7001u);
+        EXPECT_EQ(Sender(found[0]), scales.Endpoint(firstAnswer));
+        EXPECT_EQ(Sender(found[1]), scales.Endpoint(1 - firstAnswer));
     }
 }
 
@@ -169,18 +173,18 @@ TEST_F(Discovery, UnicastAnswerEndsTheCollection)
     test::TestScales scales(2);
     for (size_t i = 0; i < 2; ++i) scales[i].SetHandler(kCmdIdentity, RepeatedIdentity(2));
 
-    TSDKUDPClientClass unicast(scales.Address16(1), 0);
+    TSDKUDPClientClass unicast(scales.Address16(1), scales.Port(1));
     const TSDKDevicesRawData one = GetDevicesRawData(unicast);
     ASSERT_EQ(one.size(), 1u);
-    EXPECT_EQ(Unpacked(one[0].PeerIP), scales.Addr(1));
+    EXPECT_EQ(Sender(one[0]), scales.Endpoint(1));
 
-    TSDKUDPClientClass section(AddrToText(scales.SectionAddr()), 0);
+    TSDKUDPClientClass section(AddrToText(scales.SectionAddr()), scales.SectionPort());
     const TSDKDevicesRawData all = GetDevicesRawData(section);
     ASSERT_EQ(all.size(), 4u);
-    std::multiset<uint32_t> senders;
-    for (const TSDKDeviceRawData& raw : all) senders.insert(Unpacked(raw.PeerIP));
-    EXPECT_EQ(senders.count(scales.Addr(0)), 2u);
-    EXPECT_EQ(senders.count(scales.Addr(1)), 2u);
+    std::multiset<std::pair<uint32_t, uint16_t>> senders;
+    for (const TSDKDeviceRawData& raw : all) senders.insert(Sender(raw));
+    EXPECT_EQ(senders.count(scales.Endpoint(0)), 2u);
+    EXPECT_EQ(senders.count(scales.Endpoint(1)), 2u);
 
     TSDKDeviceInfo infos[4];
     EXPECT_EQ(GetDevicesInfo(scales.Address16(0), 0, ptNone, infos, 4), 1) << "one-device section search";
@@ -190,11 +194,10 @@ TEST_F(Discovery, UnicastAnswerEndsTheCollection)
 TEST_F(Discovery, SingleDeviceTakesTheClientsAddress)
 {
     test::TestScales scales;
-    TSDKUDPClientClass client(AddrToText(scales.SectionAddr()), 0);
+    TSDKUDPClientClass client(AddrToText(scales.SectionAddr()), scales.SectionPort());
     const TSDKDevicesRawData found = GetSingleDeviceInfo(client);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(Unpacked(found[0].PeerIP), scales.SectionAddr());
-    EXPECT_EQ(Unpacked(found[0].PeerPort), 7001u);
+    EXPECT_EQ(Sender(found[0]), std::pair(scales.SectionAddr(), scales.SectionPort()));
 }
 
 TEST_F(Discovery, DeviceRawDataToInfo)
@@ -299,16 +302,17 @@ TEST_F(Discovery, CountLimits)
     TSDKDeviceInfo infos[3];
     std::memset(infos, 0xEE, sizeof infos);
 
-    EXPECT_EQ(GetDevicesInfo(section, 0, ptNone, infos, 0), 0);
+    const uint16_t port = scales.SectionPort();
+    EXPECT_EQ(GetDevicesInfo(section, port, ptNone, infos, 0), 0);
     EXPECT_EQ(Unpacked(infos[0].Addr), 0xEEEEEEEEu) << "Count 0 writes nothing";
-    EXPECT_EQ(GetDevicesInfo(section, 0, ptNone, infos, -1), 0);
+    EXPECT_EQ(GetDevicesInfo(section, port, ptNone, infos, -1), 0);
 
-    EXPECT_EQ(GetDevicesInfo(section, 0, ptNone, infos, 1), 1);
-    EXPECT_EQ(Unpacked(infos[0].Addr), scales.Addr(0)) << "the first to answer";
+    EXPECT_EQ(GetDevicesInfo(section, port, ptNone, infos, 1), 1);
+    EXPECT_EQ(Sender(infos[0]), scales.Endpoint(0)) << "the first to answer";
     EXPECT_EQ(Unpacked(infos[1].Addr), 0xEEEEEEEEu);
 
-    EXPECT_EQ(GetDevicesInfo(section, 0, ptNone, infos, 3), 2);
-    EXPECT_EQ(Unpacked(infos[1].Addr), scales.Addr(1));
+    EXPECT_EQ(GetDevicesInfo(section, port, ptNone, infos, 3), 2);
+    EXPECT_EQ(Sender(infos[1]), scales.Endpoint(1));
     EXPECT_EQ(Unpacked(infos[2].Addr), 0xEEEEEEEEu);
 }
 
