@@ -428,7 +428,7 @@ protected:
         std::vector<test::TTaskProbe> probes(scales.size());
         std::vector<SDK_TASK> tasks;
         for (size_t i = 0; i < scales.size(); ++i)
-            tasks.push_back(StartAt(scales_.Addr(scales[i]), probes[i], ptDown, SDK_DT_PLU, file));
+            tasks.push_back(StartOn(scales[i], probes[i], ptDown, SDK_DT_PLU, file));
         std::vector<std::vector<Triple>> reports;
         for (size_t i = 0; i < scales.size(); ++i) {
             EXPECT_NE(tasks[i], SDK_NO_TASK);

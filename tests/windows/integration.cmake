@@ -39,9 +39,17 @@ target_link_libraries(integration_multi_scale PRIVATE scalink_winsimsupport gtes
 target_compile_definitions(integration_multi_scale PRIVATE SCALINK_SHARED_LIBRARY_FILE="$<TARGET_FILE:scalink>")
 add_dependencies(integration_multi_scale scalink)
 set_target_properties(integration_multi_scale PROPERTIES CROSSCOMPILING_EMULATOR "${on_port_7001}")
+# The section searches through the exports put their relay on 7001, under Wine a bind of 0.0.0.0:7001
+# that also shuts out the native emulators of the other Windows tests (udp_port_7001).
+set(section_on_7001 "DeviceInfoExports.SectionSearch:DeviceInfoExports.ManyScalesAnswerAtOnce")
 gtest_discover_tests(integration_multi_scale DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+                     TEST_FILTER "-${section_on_7001}"
                      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                      PROPERTIES TIMEOUT 300 RESOURCE_LOCK loopback_127_0_0_1)
+gtest_discover_tests(integration_multi_scale DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+                     TEST_FILTER "${section_on_7001}"
+                     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                     PROPERTIES TIMEOUT 300 RESOURCE_LOCK "loopback_127_0_0_1;udp_port_7001")
 add_executable(integration_engine_plu
   ${integration_dir}/engine_fixture.cpp ${integration_dir}/engine_probe.cpp
   ${integration_dir}/engine_task_test.cpp ${integration_dir}/plu_transfer_test.cpp)
