@@ -40,7 +40,8 @@ target_compile_definitions(integration_multi_scale PRIVATE SCALINK_SHARED_LIBRAR
 add_dependencies(integration_multi_scale scalink)
 set_target_properties(integration_multi_scale PROPERTIES CROSSCOMPILING_EMULATOR "${on_port_7001}")
 # The section searches through the exports put their relay on 7001, under Wine a bind of 0.0.0.0:7001
-# that also shuts out the native emulators of the other Windows tests (udp_port_7001).
+# that also shuts out the native emulators of the other Windows tests (udp_port_7001; one lock only,
+# as the discovery splits a list; the lock file keeps them apart from 127.0.0.1:7001).
 set(section_on_7001 "DeviceInfoExports.SectionSearch:DeviceInfoExports.ManyScalesAnswerAtOnce")
 gtest_discover_tests(integration_multi_scale DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                      TEST_FILTER "-${section_on_7001}"
@@ -49,7 +50,7 @@ gtest_discover_tests(integration_multi_scale DISCOVERY_MODE PRE_TEST DISCOVERY_T
 gtest_discover_tests(integration_multi_scale DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                      TEST_FILTER "${section_on_7001}"
                      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                     PROPERTIES TIMEOUT 300 RESOURCE_LOCK "loopback_127_0_0_1;udp_port_7001")
+                     PROPERTIES TIMEOUT 300 RESOURCE_LOCK udp_port_7001)
 add_executable(integration_engine_plu
   ${integration_dir}/engine_fixture.cpp ${integration_dir}/engine_probe.cpp
   ${integration_dir}/engine_task_test.cpp ${integration_dir}/plu_transfer_test.cpp)
