@@ -3,6 +3,7 @@
 #include "protocol/timeout_params.h"
 #include "sdk/library_lifecycle.h"
 #include "support/current_dir.h"
+#include "support/environment_variable.h"
 #include "support/packed.h"
 #include "support/sim_scales.h"
 #include "support/temp_dir.h"
@@ -11,12 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <cstring>
-#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -27,20 +23,6 @@ using test::Unpacked;
 
 using sim::TSimFault;
 using sim::TSimVia;
-
-// The process environment, in the form the library reads it on each platform.
-void SetConfigVariable(const std::filesystem::path* value)
-{
-#ifdef _WIN32
-    const std::wstring name(kConfigEnvVar, kConfigEnvVar + std::strlen(kConfigEnvVar));
-    SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
-#else
-    if (value)
-        ::setenv(kConfigEnvVar, value->c_str(), 1);
-    else
-        ::unsetenv(kConfigEnvVar);
-#endif
-}
 
 class DeviceInfoExports : public ::testing::Test {
 protected:
@@ -203,10 +185,9 @@ TEST(LibraryLoad, ReadsTheConfigurationWhenFirstNeeded)
     test::ScopedCurrentDir cwd(dir.path());
     LibraryLoad();
     test::WriteFileBytes(dir / "named.ini", "[System]\nGetDeviceTryCount=7\n");
-    const std::filesystem::path named = dir / "named.ini";
-    SetConfigVariable(&named);
+    test::SetEnvironment(kConfigEnvVar, (dir / "named.ini").string().c_str());
     EXPECT_EQ(TimeOutParams().GetDeviceTryCount, 7);
-    SetConfigVariable(nullptr);
+    test::SetEnvironment(kConfigEnvVar, nullptr);
     EXPECT_EQ(TimeOutParams().GetDeviceTryCount, 7) << "read once";
     LibraryUnload();
 }
