@@ -19,7 +19,9 @@
 # Usage: bench/run.sh [BUILD_DIR]   (build first: scripts/build.sh; needs valgrind for instructions)
 # BEFORE=DIR (a build of an older tree, which needs only libscalink.so, scalesim and the bench
 # programs) adds the same figures for it where that tree can give them.
-set -euo pipefail
+set -Eeuo pipefail
+# A step that fails ends the run; say which, so a run never stops without a word.
+trap 'echo "bench/run.sh: stopped at line $LINENO: $BASH_COMMAND (exit $?)" >&2' ERR
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
 before=${BEFORE:-}
