@@ -76,7 +76,7 @@ TEST_F(LabelExportsTest, DataCacheTurnsAPackedFileBackIntoItsDefinitionInPlace)
     WriteFileBytes(dir_ / "packed.txt", kDefinition);
     ASSERT_EQ(SDK_ExecExportFileName(U16(dir_ / "packed.txt").c_str()), 1);
     for (const char* name : {"plain.txt", "packed.txt"})
-        EXPECT_EQ(SDK_GetDataCache((dir_ / name).c_str(), (dir_ / (std::string(name) + ".bin")).c_str(),
+        EXPECT_EQ(SDK_GetDataCache((dir_ / name).string().c_str(), (dir_ / (std::string(name) + ".bin")).string().c_str(),
                                    SDK_DT_LABEL_FILE),
                   1);
     EXPECT_EQ(ReadFileBytes(dir_ / "plain.txt"), kDefinition) << "not packed: left as it is";
@@ -92,7 +92,7 @@ TEST_F(LabelExportsTest, DataCacheTurnsAPackedFileBackIntoItsDefinitionInPlace)
     // A broken packed file (a count beyond its end) is no packed file: left alone.
     const std::string broken = std::string("\x50\0\0\0", 4) + kDefinition;
     WriteFileBytes(dir_ / "broken.txt", broken);
-    SDK_GetDataCache((dir_ / "broken.txt").c_str(), (dir_ / "broken.bin").c_str(), SDK_DT_LABEL);
+    SDK_GetDataCache((dir_ / "broken.txt").string().c_str(), (dir_ / "broken.bin").string().c_str(), SDK_DT_LABEL);
     EXPECT_EQ(ReadFileBytes(dir_ / "broken.txt"), broken);
 }
 

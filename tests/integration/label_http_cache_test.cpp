@@ -36,6 +36,16 @@ std::string LE32(uint32_t value)
             static_cast<char>(value >> 24)};
 }
 
+// A host's stream into a byte vector; SDK_CALL, as the library calls them (stdcall on 32-bit Windows).
+void SDK_CALL ClearBuffer(void* buffer) { static_cast<std::vector<unsigned char>*>(buffer)->clear(); }
+int32_t SDK_CALL AppendToBuffer(void* buffer, const void* data, int32_t count)
+{
+    auto* bytes = static_cast<const unsigned char*>(data);
+    auto* vector = static_cast<std::vector<unsigned char>*>(buffer);
+    vector->insert(vector->end(), bytes, bytes + count);
+    return count;
+}
+
 class LabelHttpCacheTest : public TablesTest {
 protected:
     LabelHttpCacheTest() { fs::create_directory(in_); }
@@ -88,18 +98,11 @@ TEST_F(LabelHttpCacheTest, PartsAreTheDownloadsBareAndTheTrailerTheirLengths)
 
     // The same bytes into a host's stream, and through the 8-bit names.
     std::vector<unsigned char> buffer;
-    TSDKHostStream stream{
-        &buffer, [](void* b) { static_cast<std::vector<unsigned char>*>(b)->clear(); },
-        [](void* b, const void* data, int32_t count) {
-            auto* bytes = static_cast<const unsigned char*>(data);
-            static_cast<std::vector<unsigned char>*>(b)->insert(static_cast<std::vector<unsigned char>*>(b)->end(),
-                                                                bytes, bytes + count);
-            return count;
-        }};
+    TSDKHostStream stream{&buffer, &ClearBuffer, &AppendToBuffer};
     EXPECT_EQ(SDK_GetHttpStreamW(U16(file).c_str(), &stream, SDK_DT_LABEL_CACHE), 1);
     EXPECT_EQ(std::string(buffer.begin(), buffer.end()), cache);
     const fs::path narrow = dir_ / "narrow.bin";
-    EXPECT_EQ(SDK_GetHttpCache(file.c_str(), narrow.c_str(), SDK_DT_LABEL_CACHE), 1);
+    EXPECT_EQ(SDK_GetHttpCache(file.string().c_str(), narrow.string().c_str(), SDK_DT_LABEL_CACHE), 1);
     EXPECT_EQ(ReadFileBytes(narrow), cache);
     EXPECT_EQ(FilesIn(in_), 1u);
 }

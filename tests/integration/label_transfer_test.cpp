@@ -3,10 +3,9 @@
 // that refuses, stays silent or answers short.
 #include "integration/tables_fixture.h"
 #include "label/label_file_payload.h"
+#include "support/png_reader.h"
 #include "support/temp_dir.h"
 #include "tools/scalesim/sim_dumper.h"
-
-#include <cairo.h>
 
 #include <random>
 
@@ -250,18 +249,14 @@ TEST_F(LabelTransferTest, DumpShowsWhatTheScaleWouldPrintAndTheStoredDefinition)
     ASSERT_TRUE(sim::DumpScale(scales_[0], dump.path()));
     const auto scaleDir = dump.path() / scales_[0].Address();
 
-    cairo_surface_t* png = cairo_image_surface_create_from_png((scaleDir / "label-backgrounds" / "label-6.png").c_str());
-    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-    EXPECT_EQ(cairo_image_surface_get_width(png), 80);
-    EXPECT_EQ(cairo_image_surface_get_height(png), 40);
-    cairo_surface_flush(png);
-    const auto* pixels = cairo_image_surface_get_data(png);
-    const int stride = cairo_image_surface_get_stride(png);
-    auto black = [&](int x, int y) { return (*reinterpret_cast<const uint32_t*>(pixels + y * stride + 4 * x) & 0xFFFFFF) == 0; };
+    const auto png = ReadPng(scaleDir / "label-backgrounds" / "label-6.png");
+    ASSERT_TRUE(png.has_value());
+    EXPECT_EQ(png->Width, 80);
+    EXPECT_EQ(png->Height, 40);
+    auto black = [&](int x, int y) { return png->At(x, y) == 0; };
     EXPECT_TRUE(black(0, 0));
     EXPECT_TRUE(black(79, 39)) << "the rectangle's far corner: the last pixel of the picture";
     EXPECT_FALSE(black(40, 20));
-    cairo_surface_destroy(png);
 
     EXPECT_EQ(ReadFileBytes(scaleDir / "label-files" / "label-6.txt"), ReadFileBytes(std::filesystem::path(file)));
     const std::string format = ReadFileBytes(scaleDir / "label-formats" / "label-6.txt");

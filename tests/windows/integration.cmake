@@ -2,8 +2,6 @@
 # 127.0.0.1 on ports of their own; the first on port 7001, where the exports without a port ask, or
 # the section relay there (support/sim_scales_win32.cpp). Port 7001 of 127.0.0.1 is taken in turns:
 # the tests of one build tree hold the resource lock, other trees' tests wait for the bind.
-# Not built here: the label ones (they read pictures with cairo or give paths as char strings, which
-# are wide on Windows).
 if(NOT TARGET scalesim_lib)
   return()
 endif()
@@ -82,5 +80,16 @@ target_link_libraries(integration_items PRIVATE scalink_winsimsupport gtest_main
 set_target_properties(integration_items PROPERTIES CROSSCOMPILING_EMULATOR "${on_port_7001}")
 gtest_discover_tests(integration_items DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                      TEST_FILTER "-NetworkSettingsTest.WifiTextsAreCutAtThirtyBytes:ImageMd5Test.WantedImagesAreSentHeldOnesCostOneExchange"
+                     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                     PROPERTIES TIMEOUT 300 RESOURCE_LOCK loopback_127_0_0_1)
+
+# The label files' integration tests: definitions, packed files, caches and their transfer.
+add_executable(integration_label
+  ${integration_dir}/engine_fixture.cpp ${integration_dir}/engine_probe.cpp ${integration_dir}/records_fixture.cpp
+  ${integration_dir}/tables_fixture.cpp ${integration_dir}/label_exports_test.cpp
+  ${integration_dir}/label_http_cache_test.cpp ${integration_dir}/label_transfer_test.cpp)
+target_link_libraries(integration_label PRIVATE scalink_winsimsupport gtest_main)
+set_target_properties(integration_label PROPERTIES CROSSCOMPILING_EMULATOR "${on_port_7001}")
+gtest_discover_tests(integration_label DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                      PROPERTIES TIMEOUT 300 RESOURCE_LOCK loopback_127_0_0_1)
