@@ -45,7 +45,8 @@ double Seconds(Clock::time_point from, Clock::time_point to) { return std::chron
 // One scale of the fleet; the task's callback writes the counts, the table reads them.
 struct ScaleRun {
     uint32_t Addr = 0;
-    std::string Address;
+    std::optional<uint16_t> Port;  // the target's own, else the command's
+    std::string Address;  // as shown: ADDRESS or ADDRESS:PORT
     std::string File;
     std::atomic<ScaleState> State{ScaleState::Waiting};
     std::atomic<uint32_t> Done{0};
@@ -123,7 +124,7 @@ void RunOne(ScaleRun& run, const TransferOptions& options, int32_t dataType)
         return;
     }
     run.State = ScaleState::Asking;
-    const SDK_TASK task = StartFileTask(run.Addr, options.ProcType, dataType, run.File, &OnFleetProgress, &run, options.Port);
+    const SDK_TASK task = StartFileTask(run.Addr, options.ProcType, dataType, run.File, &OnFleetProgress, &run, run.Port);
     if (task == SDK_NO_TASK) {
         std::lock_guard guard(run.Lock);
         run.Message = CodeMessage(SDK_ERR_NO_DEVICE);
@@ -252,7 +253,7 @@ std::string FileForScale(const std::string& name, const std::string& address, bo
     return path + codePage;
 }
 
-bool ParseFleetArguments(const TransferOptions& options, std::vector<uint32_t>& targets, int32_t& dataType)
+bool ParseFleetArguments(const TransferOptions& options, std::vector<TTarget>& targets, int32_t& dataType)
 {
     std::string error;
     auto parsed = ParseTargets(options.Address, error);
@@ -273,16 +274,23 @@ bool ParseFleetArguments(const TransferOptions& options, std::vector<uint32_t>& 
 int RunFleet(const TransferOptions& options)
 {
     const char* verb = options.ClearPriceLog ? "pricelog" : VerbOf(options.ProcType);
-    std::vector<uint32_t> targets;
+    std::vector<TTarget> targets;
     int32_t dataType = 0;
     if (!ParseFleetArguments(options, targets, dataType)) return kExitUsage;
     std::vector<std::unique_ptr<ScaleRun>> runs;
-    for (const uint32_t addr : targets) {
+    for (const TTarget& target : targets) {
         auto run = std::make_unique<ScaleRun>();
-        run->Addr = addr;
-        run->Address = std::to_string(addr >> 24) + "." + std::to_string((addr >> 16) & 255) + "." +
-                       std::to_string((addr >> 8) & 255) + "." + std::to_string(addr & 255);
-        run->File = FileForScale(options.FileName, run->Address, targets.size() > 1, options.ProcType);
+        run->Addr = target.Addr;
+        run->Port = target.Port ? target.Port : options.Port;
+        // The price-change log has no export that takes a port.
+        if (options.ClearPriceLog && run->Port && *run->Port != 7001) {
+            std::cerr << "scalink: pricelog asks a scale on port 7001 only: " << TargetText(target) << "\n";
+            return kExitUsage;
+        }
+        run->Address = TargetText(target);
+        std::string fileKey = run->Address;
+        std::replace(fileKey.begin(), fileKey.end(), ':', '_');
+        run->File = FileForScale(options.FileName, fileKey, targets.size() > 1, options.ProcType);
         if (ImportFileMissing(options.ProcType, run->File, dataType)) {
             std::cerr << "scalink: no such import file (or not a regular file): " << run->File << "\n";
             return kExitUsage;

@@ -20,18 +20,39 @@ std::optional<uint32_t> ParseSmall(const std::string& text, uint32_t max)
     return value;
 }
 
+// 1..65535, digits only.
+std::optional<uint16_t> ParsePort(const std::string& text)
+{
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const unsigned long value = std::stoul(text);
+    if (value == 0 || value > 65535) return std::nullopt;
+    return static_cast<uint16_t>(value);
+}
+
 class Collector {
 public:
     bool Add(const std::string& target, std::string& error, int depth);
-    std::vector<uint32_t> Take() { return std::move(addresses_); }
+    std::vector<TTarget> Take() { return std::move(targets_); }
 
 private:
     bool AddRange(uint32_t first, uint32_t last, const std::string& target, std::string& error);
     bool AddFile(const std::string& name, std::string& error, int depth);
+    bool AddOne(const TTarget& target, const std::string& text, std::string& error);
 
-    std::vector<uint32_t> addresses_;
-    std::set<uint32_t> seen_;
+    std::vector<TTarget> targets_;
+    // (address, port or 0): the same address on two ports is two scales.
+    std::set<std::pair<uint32_t, uint32_t>> seen_;
 };
+
+bool Collector::AddOne(const TTarget& target, const std::string& text, std::string& error)
+{
+    if (targets_.size() >= kMaxTargets) {
+        error = "more than " + std::to_string(kMaxTargets) + " scales: " + text;
+        return false;
+    }
+    if (seen_.insert({target.Addr, target.Port.value_or(0)}).second) targets_.push_back(target);
+    return true;
+}
 
 bool Collector::AddRange(uint32_t first, uint32_t last, const std::string& target, std::string& error)
 {
@@ -39,12 +60,12 @@ bool Collector::AddRange(uint32_t first, uint32_t last, const std::string& targe
         error = "range runs backwards: " + target;
         return false;
     }
-    if (last - first >= kMaxTargets || addresses_.size() + (last - first) >= kMaxTargets) {
+    if (last - first >= kMaxTargets || targets_.size() + (last - first) >= kMaxTargets) {
         error = "more than " + std::to_string(kMaxTargets) + " scales: " + target;
         return false;
     }
     for (uint64_t a = first; a <= last; ++a)
-        if (seen_.insert(static_cast<uint32_t>(a)).second) addresses_.push_back(static_cast<uint32_t>(a));
+        if (seen_.insert({static_cast<uint32_t>(a), 0}).second) targets_.push_back({static_cast<uint32_t>(a), {}});
     return true;
 }
 
@@ -79,6 +100,17 @@ bool Collector::Add(const std::string& raw, std::string& error, int depth)
         }
         if (target[0] == '@') {
             if (!AddFile(target.substr(1), error, depth)) return false;
+            continue;
+        }
+        const size_t colon = target.rfind(':');
+        if (colon != std::string::npos) {
+            const auto address = ParseAddress(target.substr(0, colon));
+            const auto port = ParsePort(target.substr(colon + 1));
+            if (!address || !port) {
+                error = "not a scale's ADDRESS:PORT (port 1-65535): " + target;
+                return false;
+            }
+            if (!AddOne({*address, port}, target, error)) return false;
             continue;
         }
         const size_t slash = target.find('/');
@@ -125,16 +157,23 @@ bool Collector::Add(const std::string& raw, std::string& error, int depth)
 
 }  // namespace
 
-std::optional<std::vector<uint32_t>> ParseTargets(const std::string& text, std::string& error)
+std::optional<std::vector<TTarget>> ParseTargets(const std::string& text, std::string& error)
 {
     Collector collector;
     if (!collector.Add(text, error, 0)) return std::nullopt;
-    std::vector<uint32_t> addresses = collector.Take();
-    if (addresses.empty()) {
+    std::vector<TTarget> targets = collector.Take();
+    if (targets.empty()) {
         error = "no scale named in: " + text;
         return std::nullopt;
     }
-    return addresses;
+    return targets;
+}
+
+std::string TargetText(const TTarget& target)
+{
+    std::string text = AddressText(target.Addr);
+    if (target.Port) text += ":" + std::to_string(*target.Port);
+    return text;
 }
 
 bool IsSingleAddress(const std::string& text) { return ParseAddress(Trim(text)).has_value(); }

@@ -62,9 +62,16 @@ int ExitFor(const std::vector<ScaleJob>& jobs)
 int RunSync(const SyncOptions& options)
 {
     const TransferOptions& fleet = options.Fleet;
-    std::vector<uint32_t> targets;
+    std::vector<TTarget> targets;
     int32_t dataType = 0;
     if (!ParseFleetArguments(fleet, targets, dataType)) return kExitUsage;
+    // A sync asks each scale on port 7001.
+    for (const TTarget& target : targets) {
+        if (target.Port) {
+            std::cerr << "scalink: sync takes scale addresses without a port: " << TargetText(target) << "\n";
+            return kExitUsage;
+        }
+    }
     const std::optional<SyncKind> kind = SyncKindOf(dataType);
     if (!kind) {
         std::cerr << "scalink: " << DataTypeText(dataType) << " is not synced: its rows have no key the scale keeps, or "
@@ -89,7 +96,7 @@ int RunSync(const SyncOptions& options)
 
     std::vector<ScaleJob> jobs(targets.size());
     for (size_t i = 0; i < jobs.size(); ++i) {
-        jobs[i].Addr = targets[i];
+        jobs[i].Addr = targets[i].Addr;
         jobs[i].Address = AddressText(jobs[i].Addr);
     }
     const SyncJob job{*table, *state, *kind, options.Mode};

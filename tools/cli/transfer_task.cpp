@@ -114,8 +114,8 @@ void AddTransferCommand(CLI::App& tool, const std::string& name, const std::stri
     options->ProcType = procType;
     CLI::App* command = tool.add_subcommand(name, description);
     command->add_option("address", options->Address,
-                        "scale address, or several: ADDR,ADDR, ranges 127.0.7.1-250, networks 192.168.1.0/24, "
-                        "@FILE (one a line)")
+                        "scale address, or several: ADDR,ADDR, ADDR:PORT, ranges 127.0.7.1-250, networks "
+                        "192.168.1.0/24, @FILE (one a line)")
         ->required();
     command->add_option("type", options->DataTypeText, "data type: plu, department, ... or its number")->required();
     if (fileHelp) {

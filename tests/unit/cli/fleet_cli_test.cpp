@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <vector>
 
 namespace scalink {
 namespace {
@@ -96,11 +99,60 @@ TEST_F(FleetCli, RetryRunsTheFailedScalesAgain)
 TEST_F(FleetCli, BadTargetsAreUsageErrors)
 {
     for (const std::string targets : {"127.0.0.9-3", "127.0.0.1-256", "10.0.0.0/33", "10.0.0.0/8", "@missing.txt",
-                                      "127.0.0.1,,127.0.0.2", "scale"}) {
+                                      "127.0.0.1,,127.0.0.2", "scale", "127.0.0.1:0", "127.0.0.1:65536", "127.0.0.1:",
+                                      "127.0.0.1-3:7001", "10.0.0.0/24:7001", "scale:7001", "127.0.0.1:+70"}) {
         const test::CliRun run = Run("delete '" + targets + "' plu");
         EXPECT_EQ(run.Status, 2) << targets;
         EXPECT_FALSE(run.Err.empty()) << targets;
     }
+}
+
+// Two scales on one address, told apart by their ports (ADDRESS:PORT), beside the test scale on
+// port 7001 of that address, which is asked nothing.
+TEST(FleetCliPorts, ScalesOnOneAddressApartByPort)
+{
+    test::TestScales scales(1);
+    const std::string address = scales.Address(0);
+    sim::TSimulator onPorts;
+    std::mt19937 random(std::random_device{}());
+    std::vector<uint16_t> ports;
+    for (int attempt = 0; attempt < 50 && ports.size() < 2; ++attempt) {
+        sim::TSimScaleConfig config;
+        config.Address = address;
+        config.ListenBroadcast = false;
+        config.UdpPort = static_cast<uint16_t>(21000 + 2 * (random() % 5000));
+        config.TcpPort = static_cast<uint16_t>(config.UdpPort + 1);
+        try {
+            onPorts.AddScale(config);
+            ports.push_back(config.UdpPort);
+        } catch (const std::runtime_error&) {
+            // taken by another process: another pair
+        }
+    }
+    ASSERT_EQ(ports.size(), 2u);
+    test::TempDir dir;
+    // Short waits over UDP (a ./TcpConfig.ini would send the transfers to its TCP port, 7002).
+    test::WriteFileBytes(dir / "short.ini", "[System]\nGetDeviceTimeOut=200\nGetDeviceTryCount=1\n");
+    const std::string sample = test::ExampleFile("plu_sample.txt").string();
+    const std::string first = address + ":" + std::to_string(ports[0]);
+    const std::string second = address + ":" + std::to_string(ports[1]);
+
+    const test::CliRun push = test::RunScalink(dir.path(), "--config short.ini push " + first + "," + second + " plu '" + sample + "' --json");
+    EXPECT_EQ(push.Status, 0) << push.Err;
+    for (size_t i : {0u, 1u}) EXPECT_EQ(onPorts.Scale(i).Store().Count(SDK_DT_PLU), 300u) << i;
+    EXPECT_EQ(scales[0].Store().Count(SDK_DT_PLU), 0u);
+    EXPECT_NE(push.Out.find("{\"address\":\"" + second + "\",\"status\":\"ok\""), std::string::npos) << push.Out;
+
+    // Pulled into a file each, named without the ':' no Windows file name may hold; --port is the port
+    // of the targets that have none.
+    const test::CliRun pull = test::RunScalink(dir.path(), "--config short.ini pull " + first + "," + address + " plu out/plu.txt --port " +
+                                                               std::to_string(ports[1]));
+    EXPECT_EQ(pull.Status, 0) << pull.Err;
+    for (const std::string& file : {"plu_" + address + "_" + std::to_string(ports[0]) + ".txt", "plu_" + address + ".txt"})
+        EXPECT_EQ(test::ReadFileBytes(dir / "out" / file), test::ReadFileBytes(sample)) << file;
+
+    // The price-change log has no call that takes a port.
+    EXPECT_EQ(test::RunScalink(dir.path(), "pricelog " + first + " out/prices.txt").Status, 2);
 }
 
 // pricelog on several scales: each log into a file of its own and cleared there only when read whole.
