@@ -16,9 +16,11 @@ target_compile_definitions(unit_cli PRIVATE SCALINK_CLI_PATH="$<TARGET_FILE:scal
 add_dependencies(unit_cli scalink_cli)
 # Left out, each for one reason:
 # - the terminal tests run the tool through script(1), a Linux program;
-# - the tests of several scales or a section search: the Windows test scales serve one scale.
+# - ScalinkCli.DiscoverAndInfo asks its second scale for info, which has no --port, and that scale is
+#   off port 7001 here (windows.scalesim_exe_three_scales_on_ports searches a section under Wine);
+# - FleetCli.PriceLogOfEachScale: the price-change log has no call that takes a port.
 set(cli_left_out PLUCli.TerminalGetsABarRedrawnInPlace PromptCli.WaitingForASilentScaleIsShownOnATerminalOnly
-    ScalinkCli.DiscoverAndInfo FleetCli.*)
+    ScalinkCli.DiscoverAndInfo FleetCli.PriceLogOfEachScale)
 list(JOIN cli_left_out ":" cli_filter)
 gtest_discover_tests(unit_cli DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                      TEST_FILTER "-${cli_filter}"

@@ -32,8 +32,30 @@ protected:
     {
         return test::RunScalink(dir_.path(), "--config short.ini " + args);
     }
-    // "127.A.B.1-3" for the first n scales.
-    std::string Range(size_t n) const { return scales_.Address(0) + "-" + std::to_string(n); }
+    // A scale as a target: its address, with ":PORT" when it has a port of its own (the Windows test
+    // scales share 127.0.0.1).
+    std::string Target(size_t i) const
+    {
+        return scales_.Address(i) + (scales_.Port(i) == 7001 ? "" : ":" + std::to_string(scales_.Port(i)));
+    }
+    // What the tool names a scale's file by: no ':' in a file name.
+    std::string FileKey(size_t i) const
+    {
+        std::string key = Target(i);
+        std::replace(key.begin(), key.end(), ':', '_');
+        return key;
+    }
+    // The first n scales: the range "127.A.B.1-n" when they all ask port 7001, else a list.
+    std::string Targets(size_t n) const
+    {
+        std::string list;
+        bool range = true;
+        for (size_t i = 0; i < n; ++i) {
+            list += (i ? "," : "") + Target(i);
+            range = range && scales_.Port(i) == 7001;
+        }
+        return range ? scales_.Address(0) + "-" + std::to_string(n) : list;
+    }
 
     const std::string sample_ = test::ExampleFile("plu_sample.txt").string();
     test::TempDir dir_;
@@ -43,12 +65,12 @@ protected:
 TEST_F(FleetCli, LiveSilentAndFailingScales)
 {
     scales_[1].Faults().Add(sim::TSimFault::Silence());
-    const std::string silent = scales_.Address(1);
+    const std::string silent = Target(1);
 
-    const test::CliRun push = Run("push " + Range(3) + " plu '" + sample_ + "' --json");
+    const test::CliRun push = Run("push " + Targets(3) + " plu '" + sample_ + "' --json");
     EXPECT_EQ(push.Status, 1) << "a scale that did not answer, no task failed\n" << push.Err;
     for (size_t i : {0u, 2u}) {
-        EXPECT_NE(push.Out.find("{\"address\":\"" + scales_.Address(i) + "\",\"status\":\"ok\",\"code\":0,\"message\":\"\","
+        EXPECT_NE(push.Out.find("{\"address\":\"" + Target(i) + "\",\"status\":\"ok\",\"code\":0,\"message\":\"\","
                                 "\"records\":300,\"total\":300,\"attempts\":1"),
                   std::string::npos)
             << push.Out;
@@ -61,9 +83,9 @@ TEST_F(FleetCli, LiveSilentAndFailingScales)
 
     // A task that fails (the scale refuses every record) makes the status 3.
     scales_[2].Faults().Add(sim::TSimFault::Error(4, 0xD520));
-    const test::CliRun failing = Run("push " + scales_.Address(0) + "," + scales_.Address(2) + " plu '" + sample_ + "'");
+    const test::CliRun failing = Run("push " + Target(0) + "," + Target(2) + " plu '" + sample_ + "'");
     EXPECT_EQ(failing.Status, 3) << failing.Err;
-    const size_t line = failing.Err.find(scales_.Address(2) + " ");
+    const size_t line = failing.Err.find(Target(2) + " ");
     ASSERT_NE(line, std::string::npos) << failing.Err;
     EXPECT_NE(failing.Err.find("failed    ", line), std::string::npos) << failing.Err;
     EXPECT_NE(failing.Err.find("error 268", line), std::string::npos) << failing.Err;
@@ -71,14 +93,14 @@ TEST_F(FleetCli, LiveSilentAndFailingScales)
     // Every scale answers: status 0, one export file per scale named by its address.
     scales_[1].Faults().Clear();
     scales_[2].Faults().Clear();
-    EXPECT_EQ(Run("push " + Range(3) + " plu '" + sample_ + "' --quiet").Status, 0);
-    const test::CliRun pull = Run("pull " + Range(3) + " plu out/plu.txt --jobs 2");
+    EXPECT_EQ(Run("push " + Targets(3) + " plu '" + sample_ + "' --quiet").Status, 0);
+    const test::CliRun pull = Run("pull " + Targets(3) + " plu out/plu.txt --jobs 2");
     EXPECT_EQ(pull.Status, 0) << pull.Err;
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(test::ReadFileBytes(dir_ / "out" / ("plu_" + scales_.Address(i) + ".txt")), test::ReadFileBytes(sample_));
-    EXPECT_EQ(Run("pull " + Range(2) + " plu 'by/{addr}/plu.txt'").Status, 0);
-    EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "by" / scales_.Address(1) / "plu.txt"));
-    EXPECT_EQ(Run("delete " + Range(3) + " plu").Status, 0);
+        EXPECT_EQ(test::ReadFileBytes(dir_ / "out" / ("plu_" + FileKey(i) + ".txt")), test::ReadFileBytes(sample_));
+    EXPECT_EQ(Run("pull " + Targets(2) + " plu 'by/{addr}/plu.txt'").Status, 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "by" / FileKey(1) / "plu.txt"));
+    EXPECT_EQ(Run("delete " + Targets(3) + " plu").Status, 0);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(scales_[i].Store().Count(SDK_DT_PLU), 0u);
 }
 
@@ -86,14 +108,14 @@ TEST_F(FleetCli, RetryRunsTheFailedScalesAgain)
 {
     // The first identity request of scale 1 is lost: with one try it fails, the re-run succeeds.
     scales_[1].Faults().Add(sim::TSimFault::Drop(kCmdIdentity, 1));
-    test::WriteFileBytes(dir_ / "targets.txt", "# the fleet\n" + scales_.Address(0) + "\n\n" + scales_.Address(1) + "  # two\n");
+    test::WriteFileBytes(dir_ / "targets.txt", "# the fleet\n" + Target(0) + "\n\n" + Target(1) + "  # two\n");
     const test::CliRun run = Run("push @targets.txt plu '" + sample_ + "' --retry 1 --json");
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_NE(run.Out.find("{\"address\":\"" + scales_.Address(1) + "\",\"status\":\"ok\",\"code\":0,\"message\":\"\","
+    EXPECT_NE(run.Out.find("{\"address\":\"" + Target(1) + "\",\"status\":\"ok\",\"code\":0,\"message\":\"\","
                            "\"records\":300,\"total\":300,\"attempts\":2"),
               std::string::npos)
         << run.Out;
-    EXPECT_EQ(run.Out.find(scales_.Address(2)), std::string::npos) << "only the file's targets";
+    EXPECT_EQ(run.Out.find(Target(2)), std::string::npos) << "only the file's targets";
 }
 
 TEST_F(FleetCli, BadTargetsAreUsageErrors)
@@ -162,7 +184,7 @@ TEST_F(FleetCli, PriceLogOfEachScale)
     sim::SeedPriceChanges(scales_[1], 20);
     sim::SeedPriceChanges(scales_[2], 5);
     scales_[2].Faults().Add(sim::TSimFault::Error(1, 0x65F1));
-    const test::CliRun run = Run("pricelog " + Range(3) + " out/prices.txt --json");
+    const test::CliRun run = Run("pricelog " + Targets(3) + " out/prices.txt --json");
     EXPECT_EQ(run.Status, 3) << run.Err;
     EXPECT_NE(run.Out.find("{\"address\":\"" + scales_.Address(2) + "\",\"status\":\"failed\",\"code\":265"),
               std::string::npos)
