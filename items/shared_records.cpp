@@ -8,18 +8,15 @@
 namespace scalink {
 namespace {
 
-// Every TSharedRecords some task still holds. Never destroyed: a task thread may still join while
-// the process exits.
+// Every TSharedRecords some task still holds. Made on first use and freed by the library's unload,
+// once every task is joined; not a static object, whose destructor could run at process exit while
+// a task thread still joins.
 struct TRegistry {
-    std::mutex Lock;
     std::vector<std::weak_ptr<TSharedRecords>> Entries;
 };
 
-TRegistry& Registry()
-{
-    static auto* registry = new TRegistry;
-    return *registry;
-}
+std::mutex gRegistryLock;  // trivially destroyed: safe to take at any point of process exit
+TRegistry* gRegistry = nullptr;
 
 }  // namespace
 
@@ -43,8 +40,9 @@ bool TSharedRecords::SameAs(const TMyBytes& File, const std::string& Settings, s
 std::shared_ptr<TSharedRecords> TSharedRecords::Join(const TMyBytes& File, const std::string& Settings, size_t Count,
                                                      size_t RecordSize)
 {
-    TRegistry& registry = Registry();
-    std::lock_guard lock(registry.Lock);
+    std::lock_guard lock(gRegistryLock);
+    if (!gRegistry) gRegistry = new TRegistry;
+    TRegistry& registry = *gRegistry;
     std::erase_if(registry.Entries, [](const std::weak_ptr<TSharedRecords>& entry) { return entry.expired(); });
     for (const std::weak_ptr<TSharedRecords>& entry : registry.Entries) {
         std::shared_ptr<TSharedRecords> records = entry.lock();
@@ -57,6 +55,13 @@ std::shared_ptr<TSharedRecords> TSharedRecords::Join(const TMyBytes& File, const
     auto records = std::make_shared<TSharedRecords>(File, Settings, Count, RecordSize);
     registry.Entries.push_back(records);
     return records;
+}
+
+void TSharedRecords::FreeRegistry()
+{
+    std::lock_guard lock(gRegistryLock);
+    delete gRegistry;
+    gRegistry = nullptr;
 }
 
 bool TSharedRecords::Fetch(size_t Index, uint8_t* Out) const

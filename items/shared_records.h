@@ -25,6 +25,9 @@ public:
     static std::shared_ptr<TSharedRecords> Join(const TMyBytes& File, const std::string& Settings, size_t Count,
                                                 size_t RecordSize);
 
+    // Frees the list of running entries; for the library's unload, when no task runs any more.
+    static void FreeRegistry();
+
     TSharedRecords(const TMyBytes& File, std::string Settings, size_t Count, size_t RecordSize);
     ~TSharedRecords();
     TSharedRecords(const TSharedRecords&) = delete;

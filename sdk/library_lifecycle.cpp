@@ -1,5 +1,6 @@
 #include "sdk/library_lifecycle.h"
 
+#include "items/shared_records.h"
 #include "protocol/timeout_params.h"
 #include "sdk/library_state.h"
 #include "support/library_logging.h"
@@ -19,6 +20,7 @@ void LibraryLoad()
 void LibraryUnload()
 {
     SDK_Finalize();
+    TSharedRecords::FreeRegistry();
     StopLibraryLogging();
 }
 
@@ -34,6 +36,7 @@ void LibraryDetach(bool ProcessExit)
 {
     if (ProcessExit) return;
     FinalizeLibraryState();
+    TSharedRecords::FreeRegistry();
     StopLibraryLogging();
 }
 
