@@ -172,7 +172,11 @@ std::optional<std::vector<TTarget>> ParseTargets(const std::string& text, std::s
 std::string TargetText(const TTarget& target)
 {
     std::string text = AddressText(target.Addr);
-    if (target.Port) text += ":" + std::to_string(*target.Port);
+    if (target.Port) {
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about ":" + std::string.
+        text += ':';
+        text += std::to_string(*target.Port);
+    }
     return text;
 }
 

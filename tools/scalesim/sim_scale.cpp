@@ -224,8 +224,16 @@ void TSimScale::Log(const std::string& line) const
 {
     if (!log_) return;
     // Scales that share an address (on other ports than 7001) are told apart by their port.
-    const std::string port = config_.UdpPort == 7001 ? "" : ":" + std::to_string(config_.UdpPort);
-    log_("[" + config_.Address + port + "] " + line);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "x" + std::string.
+    std::string text = "[";
+    text += config_.Address;
+    if (config_.UdpPort != 7001) {
+        text += ':';
+        text += std::to_string(config_.UdpPort);
+    }
+    text += "] ";
+    text += line;
+    log_(text);
 }
 
 void TSimScale::ReadDatagram(TNetSocket& socket, TSimVia via)
