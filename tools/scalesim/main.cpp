@@ -194,10 +194,6 @@ int main(int argc, char** argv)
             config.UdpPort = place.UdpPort;
             config.TcpPort = place.TcpPort;
             config.RecordReceived = false;  // nobody asks; a long run would only grow
-            TSimIdentity& identity = config.Identity;
-            const uint32_t addr = TextToAddr(place.Address);
-            if (identity.DeviceNo.empty()) identity.DeviceNo = DefaultDeviceNo(addr, place.UdpPort);
-            if (identity.MacAddr.empty()) identity.MacAddr = DefaultMacAddr(addr, place.UdpPort);
             TSimScale& scale = simulator.AddScale(config);
             for (const TSimFault& fault : faults) scale.Faults().Add(fault);
             // Each scale draws from its own sequence, so a run repeats whatever order frames arrive in.

@@ -35,11 +35,7 @@ void ReplaceFolder(TSimScale& scale, const TSimRecordStore::TRecords& records, c
 
 }  // namespace
 
-std::string DumpFolderName(const TSimScale& scale)
-{
-    if (scale.UdpPort() == 7001) return scale.Address();
-    return scale.Address() + "_" + std::to_string(scale.UdpPort());
-}
+std::string DumpFolderName(const TSimScale& scale) { return scale.Label('_'); }
 
 bool DumpScale(TSimScale& scale, const fs::path& dir, const TSimLog& log)
 {

@@ -54,11 +54,11 @@ std::string DefaultMacAddr(uint32_t addr, uint16_t udpPort)
     return DefaultMacAddr(((addr & 0xFFu) << 16) | udpPort);
 }
 
-TSDKSttpDeviceInfo BuildDeviceInfo(const TSimIdentity& id, uint32_t addr)
+TSDKSttpDeviceInfo BuildDeviceInfo(const TSimIdentity& id, uint32_t addr, uint16_t udpPort)
 {
     TSDKSttpDeviceInfo d{};
     PutText(d.AFlag, id.Flag);
-    PutText(d.ADeviceNo, id.DeviceNo.empty() ? DefaultDeviceNo(addr) : id.DeviceNo);
+    PutText(d.ADeviceNo, id.DeviceNo.empty() ? DefaultDeviceNo(addr, udpPort) : id.DeviceNo);
     PutBE(d.AVersion, id.Version);
     PutBE(d.AIP, addr);
     d.ALanguage = id.Language;
@@ -81,7 +81,7 @@ TSDKSttpDeviceInfo BuildDeviceInfo(const TSimIdentity& id, uint32_t addr)
     PutBE(d.APrintLength, static_cast<uint32_t>(id.PrintLength));
     PutBE(d.ALabelPage, id.LabelPage);
     d.AEthernetMode = id.EthernetMode;
-    PutText(d.AMacAddr, id.MacAddr.empty() ? DefaultMacAddr(addr) : id.MacAddr);
+    PutText(d.AMacAddr, id.MacAddr.empty() ? DefaultMacAddr(addr, udpPort) : id.MacAddr);
     // The context is the one little-endian part of the record (x86 order, as the scale writes it).
     auto* context = reinterpret_cast<uint8_t*>(&d.AContext);
     PutLE(context, static_cast<uint32_t>(id.CodePage), 4);

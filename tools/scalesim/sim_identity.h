@@ -39,8 +39,9 @@ struct TSimIdentity {
     std::array<uint8_t, 20> ContextReserve{};
 };
 
-// The identity record of a scale at addr (first octet most significant) as it goes on the wire.
-TSDKSttpDeviceInfo BuildDeviceInfo(const TSimIdentity& identity, uint32_t addr);
+// The identity record of a scale at addr (first octet most significant) on udpPort as it goes on the
+// wire; an empty device number or MAC is made from both (see below).
+TSDKSttpDeviceInfo BuildDeviceInfo(const TSimIdentity& identity, uint32_t addr, uint16_t udpPort = 7001);
 
 // The defaults that depend on the address: device number "000NNNNN" and MAC "00:5C:A1:xx:yy:zz".
 std::string DefaultDeviceNo(uint32_t addr);

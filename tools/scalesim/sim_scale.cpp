@@ -93,7 +93,7 @@ TSimScale::TSimScale(TSimScaleConfig config, TSimLog log, std::shared_ptr<TSimLo
             Log(std::string("no broadcast listening: ") + e.what());
         }
     }
-    deviceNumber_ = GetDeviceNumber(BuildDeviceInfo(config_.Identity, addr_).ADeviceNo);
+    deviceNumber_ = GetDeviceNumber(BuildDeviceInfo(config_.Identity, addr_, config_.UdpPort).ADeviceNo);
     datagram_.resize(kMaxDatagram);
     TSimHandlerTable::Global().Freeze();
     StartWatching();
@@ -146,7 +146,7 @@ void TSimScale::SetIdentity(const TSimIdentity& identity)
 {
     std::lock_guard guard(lock_);
     config_.Identity = identity;
-    deviceNumber_ = GetDeviceNumber(BuildDeviceInfo(identity, addr_).ADeviceNo);
+    deviceNumber_ = GetDeviceNumber(BuildDeviceInfo(identity, addr_, config_.UdpPort).ADeviceNo);
 }
 
 TSimScale::TBoard TSimScale::Board() const
@@ -155,7 +155,7 @@ TSimScale::TBoard TSimScale::Board() const
     return {config_.Identity.BoardType, config_.Identity.Version};
 }
 
-TSDKSttpDeviceInfo TSimScale::DeviceInfo() const { return BuildDeviceInfo(Identity(), addr_); }
+TSDKSttpDeviceInfo TSimScale::DeviceInfo() const { return BuildDeviceInfo(Identity(), addr_, config_.UdpPort); }
 
 int32_t TSimScale::DeviceNumber() const { return deviceNumber_; }
 
@@ -223,17 +223,22 @@ void TSimScale::HandleInjected()
 void TSimScale::Log(const std::string& line) const
 {
     if (!log_) return;
-    // Scales that share an address (on other ports than 7001) are told apart by their port.
-    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "x" + std::string.
     std::string text = "[";
-    text += config_.Address;
-    if (config_.UdpPort != 7001) {
-        text += ':';
-        text += std::to_string(config_.UdpPort);
-    }
+    text += Label(':');
     text += "] ";
     text += line;
     log_(text);
+}
+
+std::string TSimScale::Label(char separator) const
+{
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "x" + std::string.
+    std::string label = config_.Address;
+    if (config_.UdpPort != 7001) {
+        label += separator;
+        label += std::to_string(config_.UdpPort);
+    }
+    return label;
 }
 
 void TSimScale::ReadDatagram(TNetSocket& socket, TSimVia via)

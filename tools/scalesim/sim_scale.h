@@ -59,6 +59,9 @@ public:
     const std::string& Address() const { return config_.Address; }
     uint32_t Addr() const { return addr_; }  // first octet most significant
     uint16_t UdpPort() const { return config_.UdpPort; }
+    // Its address, and its UDP port after separator when that is not 7001: what tells apart scales
+    // that share an address (in logs with ':', in folder names with '_').
+    std::string Label(char separator) const;
     uint16_t TcpPort() const { return config_.TcpPort; }
 
     TSimIdentity Identity() const;
