@@ -12,9 +12,12 @@ namespace scalink::cli {
 
 namespace {
 
-std::optional<uint32_t> ParseSmall(const std::string& text, uint32_t max)
+// At most digits decimal digits, nothing else, and no more than max.
+std::optional<uint32_t> ParseSmall(const std::string& text, uint32_t max, size_t digits = 3)
 {
-    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    if (text.empty() || text.size() > digits ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
     const uint32_t value = static_cast<uint32_t>(std::stoul(text));
     if (value > max) return std::nullopt;
     return value;
@@ -23,10 +26,9 @@ std::optional<uint32_t> ParseSmall(const std::string& text, uint32_t max)
 // 1..65535, digits only.
 std::optional<uint16_t> ParsePort(const std::string& text)
 {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    const unsigned long value = std::stoul(text);
-    if (value == 0 || value > 65535) return std::nullopt;
-    return static_cast<uint16_t>(value);
+    const auto value = ParseSmall(text, 65535, 5);
+    if (!value || *value == 0) return std::nullopt;
+    return static_cast<uint16_t>(*value);
 }
 
 class Collector {
